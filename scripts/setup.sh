@@ -1,0 +1,45 @@
+# Installs what the project needs on a fresh Debian 12 machine, only what is missing.
+# Source this file and call vs_setup.
+
+VS_APT_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git python3
+  libboost1.81-dev libmariadb-dev mariadb-server mariadb-client
+  libinih-dev nlohmann-json3-dev libsodium-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nodejs npm chromium
+)
+
+vs_apt_missing() {
+  local p missing=()
+  for p in "${VS_APT_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  echo "${missing[@]}"
+}
+
+vs_setup() {
+  local root=$1
+  local missing
+  missing=$(vs_apt_missing)
+  if [ -n "$missing" ]; then
+    echo "Installing: $missing"
+    local sudo=
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+  fi
+  if [ -f "$root/package-lock.json" ]; then
+    if [ ! -f "$root/node_modules/.package-lock.json" ] \
+       || [ "$root/package-lock.json" -nt "$root/node_modules/.package-lock.json" ]; then
+      (cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+  fi
+}
+
+# vs_build DIR [cmake options...]: configure once, then build everything.
+vs_build() {
+  local root=$1 dir=$2; shift 2
+  [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$(nproc)"
+}
