@@ -1,0 +1,10 @@
+#include "platform/rtl/FormatSettings.h"
+
+namespace vs {
+
+const TFormatSettings& FormatSettings() {
+    static const TFormatSettings brazilian{};
+    return brazilian;
+}
+
+}  // namespace vs
