@@ -1,0 +1,42 @@
+#pragma once
+// A server-side prepared statement of Connector/C, kept by a query while its SQL
+// text stays the same: binds the values to the "?" placeholders, executes, and
+// copies a result set into plain rows. Internal to the data-access layer; raises
+// EDatabaseError with the server's message and error number.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/db/Value.h"
+
+struct st_mysql;
+struct st_mysql_stmt;
+
+namespace vs {
+
+class MySqlStatement {
+public:
+    MySqlStatement(st_mysql* connection, const std::string& text);
+    MySqlStatement(const MySqlStatement&) = delete;
+    MySqlStatement& operator=(const MySqlStatement&) = delete;
+    ~MySqlStatement();
+
+    std::size_t ParamCount() const;
+    bool ReturnsRows() const;  // known once prepared
+
+    void Execute(const std::vector<const TValue*>& values);
+    void FetchAll(std::vector<std::string>& fieldNames, std::vector<std::vector<TValue>>& rows);
+    void DiscardResults();
+    std::int64_t AffectedRows() const;
+
+private:
+    [[noreturn]] void Fail() const;
+
+    st_mysql_stmt* stmt_;
+};
+
+// True for the error numbers that mean the server closed or lost the session.
+bool IsConnectionLost(unsigned errorCode);
+
+}  // namespace vs

@@ -1,0 +1,119 @@
+#include "platform/db/ZConnection.h"
+
+#include <mysql.h>
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/MySqlStatement.h"
+#include "platform/db/ZQuery.h"
+
+namespace vs {
+namespace {
+
+constexpr unsigned connectTimeoutSeconds = 10;
+constexpr unsigned readWriteTimeoutSeconds = 60;
+
+// mysql_init initialises the library itself, but not safely from several threads.
+void InitLibraryOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
+}
+
+const char* OrNull(const std::string& text) {
+    return text.empty() ? nullptr : text.c_str();
+}
+
+void SetOptions(MYSQL* handle) {
+    const unsigned protocol = MYSQL_PROTOCOL_TCP;
+    const my_bool reconnect = 0;  // a lost session is reopened by the next query, not mid-statement
+    mysql_options(handle, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeoutSeconds);
+    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &readWriteTimeoutSeconds);
+    mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &readWriteTimeoutSeconds);
+    mysql_options(handle, MYSQL_OPT_RECONNECT, &reconnect);
+}
+
+EDatabaseError ErrorOf(MYSQL* handle) {
+    return EDatabaseError(mysql_error(handle), mysql_errno(handle));
+}
+
+}  // namespace
+
+TZConnection::~TZConnection() {
+    Disconnect();
+    for (TZQuery* query : queries_) query->Connection.connection_ = nullptr;
+}
+
+void TZConnection::SetConnected(bool value) {
+    if (value)
+        Connect();
+    else
+        Disconnect();
+}
+
+void TZConnection::Connect() {
+    if (handle_ != nullptr) return;
+    InitLibraryOnce();
+    MYSQL* handle = mysql_init(nullptr);
+    if (handle == nullptr) throw EDatabaseError("not enough memory to open a database connection");
+    SetOptions(handle);
+    const auto port = static_cast<unsigned>(Port);
+    if (mysql_real_connect(handle, OrNull(HostName), User.c_str(), Password.c_str(), OrNull(Database), port,
+                           nullptr, 0) == nullptr) {
+        const EDatabaseError error = ErrorOf(handle);
+        mysql_close(handle);
+        throw error;
+    }
+    handle_ = handle;
+}
+
+void TZConnection::Disconnect() {
+    if (handle_ == nullptr) return;
+    for (TZQuery* query : queries_) query->ReleaseStatement();
+    mysql_close(handle_);
+    handle_ = nullptr;
+}
+
+void TZConnection::ExecuteScript(std::string_view script) {
+    MYSQL* handle = Handle();
+    if (mysql_set_server_option(handle, MYSQL_OPTION_MULTI_STATEMENTS_ON) != 0) throw ErrorOf(handle);
+    std::optional<EDatabaseError> failure;
+    int status = mysql_real_query(handle, script.data(), script.size());
+    while (status == 0) {
+        if (MYSQL_RES* result = mysql_store_result(handle))
+            mysql_free_result(result);
+        else if (mysql_field_count(handle) != 0)
+            break;
+        status = mysql_next_result(handle);
+    }
+    if (status > 0 || mysql_errno(handle) != 0) failure = ErrorOf(handle);
+    if (!failure || !IsConnectionLost(failure->ErrorCode()))
+        mysql_set_server_option(handle, MYSQL_OPTION_MULTI_STATEMENTS_OFF);
+    if (failure) {
+        if (IsConnectionLost(failure->ErrorCode())) ConnectionLost();
+        throw *failure;
+    }
+}
+
+st_mysql* TZConnection::Handle() {
+    Connect();
+    return handle_;
+}
+
+void TZConnection::Attach(TZQuery* query) {
+    queries_.push_back(query);
+}
+
+void TZConnection::Detach(TZQuery* query) {
+    queries_.erase(std::remove(queries_.begin(), queries_.end(), query), queries_.end());
+}
+
+void TZConnection::ConnectionLost() {
+    Disconnect();
+}
+
+}  // namespace vs

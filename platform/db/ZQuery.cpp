@@ -1,0 +1,178 @@
+#include "platform/db/ZQuery.h"
+
+#include <algorithm>
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/MySqlStatement.h"
+#include "platform/db/ParamScanner.h"
+#include "platform/db/ZConnection.h"
+
+namespace vs {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+}  // namespace
+
+TZQuery::ConnectionLink& TZQuery::ConnectionLink::operator=(TZConnection* connection) {
+    if (connection == connection_) return *this;
+    query_.ReleaseStatement();
+    if (connection_ != nullptr) connection_->Detach(&query_);
+    connection_ = connection;
+    if (connection_ != nullptr) connection_->Attach(&query_);
+    return *this;
+}
+
+TZQuery::TZQuery() = default;
+
+TZQuery::TZQuery(TZConnection* connection) {
+    Connection = connection;
+}
+
+TZQuery::~TZQuery() {
+    Connection = nullptr;
+}
+
+void TZQuery::SyncParams() {
+    if (paramsVersion_ == SQL.Version()) return;
+    TParsedSql parsed = ParseNamedParams(SQL.Text());
+    parsedText_ = std::move(parsed.Text);
+    occurrences_ = std::move(parsed.Names);
+    params_.clear();
+    for (const auto& name : occurrences_) {
+        const bool known = std::any_of(params_.begin(), params_.end(),
+                                       [&](const TZParam& param) { return SameName(param.Name(), name); });
+        if (!known) params_.emplace_back(name);
+    }
+    paramsVersion_ = SQL.Version();
+}
+
+TZParam& TZQuery::ParamByName(std::string_view name) {
+    SyncParams();
+    for (auto& param : params_)
+        if (SameName(param.Name(), name)) return param;
+    throw EDatabaseError("parameter " + std::string(name) + " not found in the SQL text");
+}
+
+int TZQuery::ParamCount() {
+    SyncParams();
+    return static_cast<int>(params_.size());
+}
+
+std::vector<const TValue*> TZQuery::BoundValues() const {
+    std::vector<const TValue*> values;
+    values.reserve(occurrences_.size());
+    for (const auto& name : occurrences_) {
+        const auto param = std::find_if(params_.begin(), params_.end(),
+                                        [&](const TZParam& candidate) { return SameName(candidate.Name(), name); });
+        if (!param->Bound()) throw EDatabaseError("no value given for parameter " + param->Name());
+        values.push_back(&param->Value());
+    }
+    return values;
+}
+
+MySqlStatement& TZQuery::PreparedStatement() {
+    TZConnection* connection = Connection;
+    if (connection == nullptr) throw EDatabaseError("the query has no database connection");
+    st_mysql* handle = connection->Handle();
+    if (statement_ && preparedText_ == parsedText_) return *statement_;
+    statement_.reset();
+    auto statement = std::make_unique<MySqlStatement>(handle, parsedText_);
+    if (statement->ParamCount() != occurrences_.size())
+        throw EDatabaseError("the SQL text holds a \"?\" placeholder; write parameters as :NAME");
+    statement_ = std::move(statement);
+    preparedText_ = parsedText_;
+    return *statement_;
+}
+
+void TZQuery::ReleaseStatement() {
+    statement_.reset();
+    preparedText_.clear();
+}
+
+void TZQuery::Execute(bool fetchRows) {
+    Close();
+    SyncParams();
+    const auto values = BoundValues();
+    try {
+        MySqlStatement& statement = PreparedStatement();
+        if (fetchRows && !statement.ReturnsRows()) throw EDatabaseError("the statement returns no rows to open");
+        statement.Execute(values);
+        if (fetchRows && statement.ReturnsRows()) {
+            statement.FetchAll(fieldNames_, rows_);
+            active_ = true;
+            eof_ = rows_.empty();
+        } else {
+            statement.DiscardResults();
+        }
+        rowsAffected_ = statement.AffectedRows();
+    } catch (const EDatabaseError& error) {
+        Close();
+        if (IsConnectionLost(error.ErrorCode()) && Connection != nullptr) Connection->ConnectionLost();
+        throw;
+    }
+}
+
+void TZQuery::Open() {
+    Execute(true);
+}
+
+std::int64_t TZQuery::ExecSQL() {
+    Execute(false);
+    return rowsAffected_;
+}
+
+void TZQuery::Close() {
+    active_ = false;
+    fieldNames_.clear();
+    rows_.clear();
+    cursor_ = 0;
+    eof_ = true;
+}
+
+void TZQuery::First() {
+    cursor_ = 0;
+    eof_ = rows_.empty();
+}
+
+// Past the last row the cursor stays on it and Eof turns true.
+void TZQuery::Next() {
+    if (cursor_ + 1 < rows_.size())
+        ++cursor_;
+    else
+        eof_ = true;
+}
+
+bool TZQuery::Eof() const {
+    return !active_ || eof_;
+}
+
+std::optional<TZField> TZQuery::FindField(std::string_view name) const {
+    for (std::size_t i = 0; i < fieldNames_.size(); ++i)
+        if (SameName(fieldNames_[i], name)) return TZField(*this, static_cast<int>(i));
+    return std::nullopt;
+}
+
+TZField TZQuery::FieldByName(std::string_view name) const {
+    if (!active_) throw EDatabaseError("field " + std::string(name) + " cannot be read: the query is not open");
+    if (auto field = FindField(name)) return *field;
+    throw EDatabaseError("field " + std::string(name) + " not found");
+}
+
+TZField TZQuery::Field(int index) const {
+    if (index < 0 || index >= FieldCount())
+        throw EDatabaseError("field index " + std::to_string(index) + " out of range");
+    return TZField(*this, index);
+}
+
+const TValue& TZQuery::CellAt(int column) const {
+    static const TValue null;
+    if (!active_ || rows_.empty()) return null;
+    return rows_[cursor_].at(static_cast<std::size_t>(column));
+}
+
+}  // namespace vs

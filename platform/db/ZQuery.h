@@ -1,0 +1,114 @@
+#pragma once
+// A query on a TZConnection: SQL text as a list of lines with ":NAME" parameters,
+// run as a server-side prepared statement with every value bound (never spliced
+// into the text). Open() runs a SELECT and fetches all its rows, so RecordCount is
+// known at once; ExecSQL() runs any other statement. The prepared statement is kept
+// while the SQL text stays the same, so re-running a query only binds and executes.
+//
+//   TZQuery qry;
+//   qry.Connection = &conConexao;
+//   qry.SQL.Clear();
+//   qry.SQL.Add("SELECT ASS_NOME FROM ASSINANTES");
+//   qry.SQL.Add("WHERE ASS_CODIGO = :ASS_CODIGO");
+//   qry.ParamByName("ASS_CODIGO").AsInteger(7);
+//   qry.Open();
+//   for (qry.First(); !qry.Eof(); qry.Next()) use(qry.FieldByName("ASS_NOME").AsString());
+//
+// Every failure raises EDatabaseError with the server's message.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/SqlLines.h"
+#include "platform/db/Value.h"
+#include "platform/db/ZField.h"
+#include "platform/db/ZParam.h"
+
+namespace vs {
+
+class TZConnection;
+class MySqlStatement;
+
+class TZQuery {
+public:
+    // The query's connection: assign a pointer (qry.Connection = &con), read it as one.
+    // The connection learns of its queries through it, so it can outlive or predecease them.
+    class ConnectionLink {
+    public:
+        ConnectionLink& operator=(TZConnection* connection);
+        ConnectionLink(const ConnectionLink&) = delete;
+        ConnectionLink& operator=(const ConnectionLink&) = delete;
+        operator TZConnection*() const { return connection_; }
+        TZConnection* operator->() const { return connection_; }
+
+    private:
+        friend class TZQuery;
+        friend class TZConnection;
+        explicit ConnectionLink(TZQuery& query) : query_(query) {}
+        TZQuery& query_;
+        TZConnection* connection_ = nullptr;
+    };
+
+    TZQuery();
+    explicit TZQuery(TZConnection* connection);
+    TZQuery(const TZQuery&) = delete;
+    TZQuery& operator=(const TZQuery&) = delete;
+    ~TZQuery();
+
+    ConnectionLink Connection{*this};
+    TSqlLines SQL;
+
+    // The parameter of that name (case-insensitive); raises when the SQL has none.
+    TZParam& ParamByName(std::string_view name);
+    int ParamCount();
+
+    void Open();                   // runs the SELECT and fetches every row; re-runs when open
+    std::int64_t ExecSQL();        // runs a statement; returns the rows it affected
+    std::int64_t RowsAffected() const { return rowsAffected_; }
+    void Close();                  // forgets the rows (the prepared statement stays)
+    bool Active() const { return active_; }
+
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    void First();
+    void Next();
+    bool Eof() const;
+
+    TZField FieldByName(std::string_view name) const;  // case-insensitive; raises when absent
+    std::optional<TZField> FindField(std::string_view name) const;
+    int FieldCount() const { return static_cast<int>(fieldNames_.size()); }
+    TZField Field(int index) const;
+
+private:
+    friend class TZField;
+    friend class TZConnection;
+
+    const std::string& FieldNameAt(int column) const { return fieldNames_.at(static_cast<std::size_t>(column)); }
+    const TValue& CellAt(int column) const;
+
+    void SyncParams();                    // re-reads the parameters when the SQL changed
+    std::vector<const TValue*> BoundValues() const;
+    MySqlStatement& PreparedStatement();  // prepares when the text changed or the link was lost
+    void ReleaseStatement();              // called by the connection before it closes
+    void Execute(bool fetchRows);
+
+    std::uint64_t paramsVersion_ = ~std::uint64_t{0};
+    std::string parsedText_;
+    std::vector<std::string> occurrences_;  // parameter name of each "?"
+    std::vector<TZParam> params_;
+
+    std::unique_ptr<MySqlStatement> statement_;
+    std::string preparedText_;
+
+    bool active_ = false;
+    std::vector<std::string> fieldNames_;
+    std::vector<std::vector<TValue>> rows_;
+    std::size_t cursor_ = 0;
+    bool eof_ = true;
+    std::int64_t rowsAffected_ = 0;
+};
+
+}  // namespace vs
