@@ -1,0 +1,55 @@
+#pragma once
+// The running web application: the HTTP server, the session store with its reaper
+// thread, and the dispatcher that turns requests into draws, asynchronous events,
+// named callbacks and static files. Start() checks every form before it listens: the
+// main form and `extraForms` are built once, so that a form text naming an unknown
+// handler stops the start with the names in the message.
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/web/IWAppForm.h"
+#include "platform/web/IWServerControllerBase.h"
+
+namespace vs {
+
+struct TWebServerOptions {
+    std::string contentFolder;      // holds forms/, templates/ (with wwwroot/) and node_modules/
+    std::string usersFolder;        // the users' photos, served under /users/; empty: ./users
+    unsigned ioThreads = 2;
+    unsigned workerThreads = 16;    // request work that may block on the database
+    std::size_t bodyLimit = 1 << 20;
+    std::chrono::milliseconds readTimeout{30000};
+    std::chrono::milliseconds reaperInterval{60000};
+    std::optional<std::chrono::milliseconds> sessionTimeout;  // replaces the controller's minutes
+    std::chrono::milliseconds lockPollInterval{100};
+    std::vector<TFormFactory> extraForms;  // every other page class, checked at start
+};
+
+class TWebServer {
+public:
+    TWebServer(std::unique_ptr<TIWServerControllerBase> controller, TFormFactory mainForm,
+               TWebServerOptions options);
+    ~TWebServer();
+    TWebServer(const TWebServer&) = delete;
+    TWebServer& operator=(const TWebServer&) = delete;
+
+    // Loads the controller's form text, runs OnConfig, checks the forms, starts the
+    // reaper and listens on the controller's Address and Port (0: any free port).
+    // Throws on any failure; nothing keeps running then.
+    void Start();
+    // Stops listening, waits for the requests in progress and frees every session.
+    void Stop();
+    unsigned short Port() const;
+    std::size_t SessionCount() const;
+    TIWServerControllerBase& Controller();
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> impl_;
+};
+
+}  // namespace vs
