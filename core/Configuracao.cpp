@@ -1,0 +1,64 @@
+#include "core/Configuracao.h"
+
+#include "core/Criptografia.h"
+#include "core/Log.h"
+#include "platform/rtl/IniFile.h"
+
+#include <cstdlib>
+#include <mutex>
+
+namespace vs {
+namespace {
+
+TConfiguracao& Atual()
+{
+    static TConfiguracao configuracao = [] {
+        TConfiguracao c;
+        c.PastaAplicacao = "./";
+        c.ArquivoLog = "./Vendrasol.log";
+        return c;
+    }();
+    return configuracao;
+}
+
+std::string ComBarraFinal(std::string pasta)
+{
+    if (pasta.empty())
+        return "./";
+    if (pasta.back() != '/')
+        pasta += '/';
+    return pasta;
+}
+
+}  // namespace
+
+void CarregaConfiguracao(const std::string& pastaAplicacao)
+{
+    TConfiguracao c;
+    c.PastaAplicacao = ComBarraFinal(pastaAplicacao);
+    TIniFile ini(c.PastaAplicacao + "config.ini");
+    c.Endereco = ini.ReadString("SERVIDOR", "endereco", c.Endereco);
+    c.Porta = ini.ReadInteger("SERVIDOR", "porta", c.Porta);
+    c.ArquivoLog = ini.ReadString("LOG", "arquivo", c.PastaAplicacao + "Vendrasol.log");
+    auto& admin = c.AdministradorInicial;
+    admin.Id = ini.ReadString("ADMIN", "id", "");
+    admin.Email = ini.ReadString("ADMIN", "email", "");
+    admin.Nome = ini.ReadString("ADMIN", "nome", "");
+    admin.Senha = Descriptografa(ini.ReadString("ADMIN", "senha", ""));
+    Atual() = std::move(c);
+    SetLogFile(Atual().ArquivoLog);
+}
+
+const TConfiguracao& Configuracao()
+{
+    return Atual();
+}
+
+std::optional<std::string> SenhaPadraoBanco()
+{
+    if (const char* valor = std::getenv("VENDRASOL_DB_SENHA_PADRAO"))
+        return std::string(valor);
+    return std::nullopt;
+}
+
+}  // namespace vs

@@ -1,0 +1,46 @@
+#pragma once
+// Process-wide settings of the server, read once at start-up from "config.ini" in the
+// application folder. The database connection (section "LOCAL") is not here: every
+// session's data module reads that section itself when the session starts.
+//
+//   [SERVIDOR] endereco   listen address            default 0.0.0.0
+//              porta      listen port               default 8888
+//   [LOG]      arquivo    log file (folder must exist) default <application folder>/Vendrasol.log
+//   [ADMIN]    id, email, nome, senha: the initial administrator, used only while the
+//              user table is empty; senha in the scrambled form, like the database password
+//
+// The fallback database password (used when "LOCAL" has no "password") comes from the
+// environment variable VENDRASOL_DB_SENHA_PADRAO, in the scrambled form.
+
+#include <optional>
+#include <string>
+
+namespace vs {
+
+struct TAdministradorInicial {
+    std::string Id;
+    std::string Email;
+    std::string Nome;
+    std::string Senha;  // plain text, unscrambled when read; never logged
+
+    bool Completo() const { return !Id.empty() && !Email.empty() && !Nome.empty() && !Senha.empty(); }
+};
+
+struct TConfiguracao {
+    std::string PastaAplicacao;  // ends with '/'
+    std::string Endereco = "0.0.0.0";
+    int Porta = 8888;
+    std::string ArquivoLog;
+    TAdministradorInicial AdministradorInicial;
+};
+
+// Reads "config.ini" of `pastaAplicacao` (missing file, sections or keys give the
+// defaults above) and points the log writer at the configured file.
+void CarregaConfiguracao(const std::string& pastaAplicacao);
+
+const TConfiguracao& Configuracao();
+
+// The scrambled fallback password for the database, when the deployment sets one.
+std::optional<std::string> SenhaPadraoBanco();
+
+}  // namespace vs

@@ -1,0 +1,187 @@
+#include "core/DataModule.h"
+
+#include "core/Configuracao.h"
+#include "core/Criptografia.h"
+#include "core/Log.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/IniFile.h"
+#include "platform/rtl/Numbers.h"
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace vs {
+namespace {
+
+constexpr int kSegundosEsperaTrava = 10;
+
+// One line per field: `modelo` with '@' standing for the field's name, followed by
+// `separador` on every line but the last.
+void JuntaCampos(const std::vector<std::string>& campos, const std::string& modelo,
+                        const std::string& separador, std::vector<std::string>& linhas)
+{
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        std::string linha;
+        for (char c : modelo)
+            linha += (c == '@') ? campos[i] : std::string(1, c);
+        if (i + 1 < campos.size())
+            linha += separador;
+        linhas.push_back(linha);
+    }
+}
+
+int PortaComoInteiro(const std::string& texto)
+{
+    std::int32_t porta = 0;
+    if (!TryStrToInt(texto, porta))
+        throw EConvertError("'" + texto + "' is not a valid integer value");
+    return porta;
+}
+
+void PreparaConsulta(TZQuery& query, const std::vector<std::string>& linhas)
+{
+    query.Close();
+    query.SQL.Clear();
+    for (const auto& linha : linhas)
+        query.SQL.Add(linha);
+}
+
+void AtribuiValores(TZQuery& query, const std::vector<std::string>& campos,
+                    const std::vector<TValue>& valores)
+{
+    if (campos.empty() || campos.size() != valores.size())
+        throw std::invalid_argument("campos e valores em números diferentes");
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        query.ParamByName(campos[i]).Value(valores[i]);
+}
+
+}  // namespace
+
+TDM::TDM()
+    : qryConsulta1(&conConexao),
+      qryConsulta2(&conConexao),
+      qryConsulta3(&conConexao),
+      qryComando1(&conConexao),
+      qryComando2(&conConexao)
+{
+    ConectaPelaConfiguracao();
+}
+
+TDM::~TDM()
+{
+    conConexao.SetConnected(false);
+}
+
+void TDM::ConectaPelaConfiguracao()
+{
+    const std::string pasta = Configuracao().PastaAplicacao;
+    TIniFile ini(pasta + "config.ini");  // an unreadable file aborts the session's creation
+    try {
+        const std::string database = ini.ReadString("LOCAL", "database", "vendrasol");
+        const std::string host = ini.ReadString("LOCAL", "host", "localhost");
+        const std::string senha =
+            Descriptografa(ini.ReadString("LOCAL", "password", SenhaPadraoBanco().value_or("")));
+        const std::string porta = ini.ReadString("LOCAL", "port", "3306");
+        const std::string user = ini.ReadString("LOCAL", "user", "root");
+
+        conConexao.SetConnected(false);
+        conConexao.ControlsCodePage = cCP_UTF8;
+        conConexao.Database = database;
+        conConexao.HostName = host;
+        conConexao.LibraryLocation = pasta + "libmariadb.so";
+        conConexao.Password = senha;
+        conConexao.Port = PortaComoInteiro(porta);
+        conConexao.Protocol = "mysql";
+        conConexao.User = user;
+        conConexao.SetConnected(true);
+    } catch (const std::exception& e) {
+        GravaLog(e.what());
+    }
+}
+
+std::int64_t TDM::RetornaAutoIncremento(const std::string& NomeTabela, const std::string& Campo,
+                                        const std::string& Condicao, std::int64_t Incremento)
+{
+    TZQuery query(&conConexao);
+    try {
+        std::vector<std::string> linhas{"SELECT COALESCE(MAX(" + Campo + "),0) AS " + Campo,
+                                        "FROM " + NomeTabela};
+        if (!Condicao.empty())
+            linhas.push_back("WHERE " + Condicao);
+        PreparaConsulta(query, linhas);
+        query.Open();
+        query.First();
+        return query.FieldByName(Campo).AsInteger() + Incremento;
+    } catch (const std::exception& e) {
+        GravaLog(std::string("RetornaAutoIncremento. Mensagem: ") + e.what());
+    }
+    return 0;
+}
+
+bool TDM::TabelaPesquisa(const std::string& NomeTabela, const std::vector<std::string>& Campos,
+                         const std::vector<TValue>& Valores)
+{
+    TZQuery query(&conConexao);
+    try {
+        std::vector<std::string> linhas{"Select"};
+        JuntaCampos(Campos, "@", ",", linhas);
+        linhas.insert(linhas.end(), {"From", NomeTabela, "Where"});
+        JuntaCampos(Campos, "@=:@", " and ", linhas);
+        PreparaConsulta(query, linhas);
+        AtribuiValores(query, Campos, Valores);
+        query.Open();
+        return !query.Eof();
+    } catch (const std::exception& e) {
+        GravaLog(std::string("TabelaPesquisa. Mensagem: ") + e.what());
+    }
+    return false;
+}
+
+bool TDM::TabelaExclui(const std::string& NomeTabela, const std::vector<std::string>& Campos,
+                       const std::vector<TValue>& Valores, bool Verificar)
+{
+    if (!Verificar || !TabelaPesquisa(NomeTabela, Campos, Valores))
+        return false;
+    TZQuery query(&conConexao);
+    try {
+        std::vector<std::string> linhas{"Delete", "From", NomeTabela, "Where"};
+        JuntaCampos(Campos, "@ = :@", " and ", linhas);
+        PreparaConsulta(query, linhas);
+        AtribuiValores(query, Campos, Valores);
+        query.ExecSQL();
+        return true;
+    } catch (const std::exception& e) {
+        GravaLog(std::string("TabelaExclui. Mensagem: ") + e.what());
+    }
+    return false;
+}
+
+TDM::TravaNomeada::TravaNomeada(TDM& dm, const std::string& nome)
+    : query_(&dm.conConexao), nome_("vendrasol." + nome)
+{
+    query_.SQL.Add("SELECT GET_LOCK(:NOME, :ESPERA) AS OBTIDA");
+    query_.ParamByName("NOME").AsString(nome_);
+    query_.ParamByName("ESPERA").AsInteger(kSegundosEsperaTrava);
+    query_.Open();
+    if (query_.FieldByName("OBTIDA").AsInteger() != 1)
+        throw EDatabaseError("Tempo esgotado aguardando a trava " + nome_);
+}
+
+TDM::TravaNomeada::~TravaNomeada()
+{
+    try {
+        query_.Close();
+        query_.SQL.Clear();
+        query_.SQL.Add("SELECT RELEASE_LOCK(:NOME) AS LIBERADA");
+        query_.ParamByName("NOME").AsString(nome_);
+        query_.Open();
+        query_.Close();
+    } catch (const std::exception& e) {
+        // The server frees the lock with the connection anyway; nothing else to do here.
+        GravaLog(std::string("TravaNomeada. Mensagem: ") + e.what());
+    }
+}
+
+}  // namespace vs

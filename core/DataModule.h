@@ -1,0 +1,68 @@
+#pragma once
+// The data module of one browser session: its own database connection, opened from the
+// "LOCAL" section of config.ini when the session starts, the five shared queries through
+// which the sign-in and the pages read and write, and the general query routines.
+
+#include "platform/db/ZConnection.h"
+#include "platform/db/ZQuery.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vs {
+
+class TDM {
+public:
+    // DataModuleCreate: reads config.ini and connects. A failure to connect is logged
+    // and leaves the connection configured but closed; the next query tries again.
+    // A config.ini that exists but cannot be read throws.
+    TDM();
+    // DataModuleDestroy: closes the connection.
+    ~TDM();
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    TZConnection conConexao;
+    TZQuery qryConsulta1;
+    TZQuery qryConsulta2;
+    TZQuery qryConsulta3;
+    TZQuery qryComando1;
+    TZQuery qryComando2;
+
+    // Largest value of `Campo` in `NomeTabela` (0 when none) plus `Incremento`; 0 after
+    // a failure, which is logged. `NomeTabela`, `Campo` and `Condicao` are fixed by code.
+    // Callers that insert with the result hold `TravaNomeada(NomeTabela)` across the
+    // read and the insert, so that concurrent sessions never take the same key.
+    std::int64_t RetornaAutoIncremento(const std::string& NomeTabela, const std::string& Campo,
+                                       const std::string& Condicao, std::int64_t Incremento);
+
+    // Whether a row of `NomeTabela` has every column of `Campos` equal to the value at
+    // the same index of `Valores`. Errors are logged and give false.
+    bool TabelaPesquisa(const std::string& NomeTabela, const std::vector<std::string>& Campos,
+                        const std::vector<TValue>& Valores);
+
+    // With `Verificar` set, deletes those rows when `TabelaPesquisa` finds one; true when
+    // the delete ran. Errors are logged and give false.
+    bool TabelaExclui(const std::string& NomeTabela, const std::vector<std::string>& Campos,
+                      const std::vector<TValue>& Valores, bool Verificar);
+
+    // A database-wide named lock held on this session's connection for the lifetime of
+    // the object; it serialises read-then-insert steps across sessions and processes.
+    class TravaNomeada {
+    public:
+        TravaNomeada(TDM& dm, const std::string& nome);
+        ~TravaNomeada();
+        TravaNomeada(const TravaNomeada&) = delete;
+        TravaNomeada& operator=(const TravaNomeada&) = delete;
+
+    private:
+        TZQuery query_;
+        std::string nome_;
+    };
+
+private:
+    void ConectaPelaConfiguracao();
+};
+
+}  // namespace vs
