@@ -1,5 +1,7 @@
 #include "core/UserSession.h"
 
+#include "platform/web/IWApplication.h"
+
 namespace vs {
 
 TfrmUserSession::TfrmUserSession()
@@ -18,6 +20,12 @@ void TfrmUserSession::DataModuleCreate()
     Sistema = std::make_unique<TSistema>();
     DM = std::make_unique<TDM>();
     FiltroUF.clear();
+}
+
+TfrmUserSession* UserSession()
+{
+    TIWApplication* aplicacao = WebApplication();
+    return aplicacao ? dynamic_cast<TfrmUserSession*>(aplicacao->Data()) : nullptr;
 }
 
 void TfrmUserSession::DataModuleDestroy()

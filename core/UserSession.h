@@ -37,4 +37,8 @@ private:
     void DataModuleDestroy();
 };
 
+// The user session of the browser session whose request the calling thread serves;
+// null on any other thread and while that session is still being created.
+TfrmUserSession* UserSession();
+
 }  // namespace vs
