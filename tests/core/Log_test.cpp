@@ -1,0 +1,127 @@
+#include "core/Log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "platform/rtl/Errors.h"
+#include "platform/rtl/Text.h"
+
+namespace vs {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "vs-log-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Folder = pattern;
+        Previous = LogFile();
+        SetLogFile((Folder / "Vendrasol.log").string());
+    }
+    void TearDown() override {
+        SetLogFile(Previous);
+        fs::remove_all(Folder);
+    }
+    std::string Content() const {
+        std::ifstream file(Folder / "Vendrasol.log", std::ios::binary);
+        std::ostringstream content;
+        content << file.rdbuf();
+        return content.str();
+    }
+    // The entries of the file, each without its CRLF; the file must end with one.
+    std::vector<std::string> Lines() const {
+        std::string content = Content();
+        EXPECT_TRUE(content.ends_with("\r\n"));
+        content.resize(content.size() - 2);
+        return SplitString(content, "\r\n");
+    }
+
+    fs::path Folder;
+    std::string Previous;
+};
+
+const std::regex stamp(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d - )");
+
+TEST_F(LogTest, FirstEntryCreatesTheFileWithOneLine) {
+    GravaLog("Falha de conexão");
+    const std::string content = Content();
+    EXPECT_TRUE(std::regex_search(content, stamp)) << content;
+    EXPECT_TRUE(content.ends_with(" - Falha de conexão\r\n")) << content;
+    EXPECT_EQ(content.find('\r'), content.size() - 2);
+    EXPECT_FALSE(content.starts_with("\xEF\xBB\xBF"));
+}
+
+TEST_F(LogTest, EntriesFollowInOrderEachWithItsStamp) {
+    GravaLog("RetornaAutoIncremento. Mensagem: primeira");
+    GravaLog("");
+    GravaLog("linha 1\nlinha 2");
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    for (const auto& line : lines) EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+    EXPECT_TRUE(lines[0].ends_with(" - RetornaAutoIncremento. Mensagem: primeira"));
+    EXPECT_EQ(lines[1].size(), std::string("05/03/2024 14:07:09 - ").size());  // stamp and " - " alone
+    EXPECT_TRUE(lines[2].ends_with(" - linha 1\nlinha 2"));  // the caller's own breaks kept
+}
+
+TEST_F(LogTest, MissingFolderRaisesAnInOutError) {
+    const std::string path = (Folder / "nao-existe" / "Vendrasol.log").string();
+    SetLogFile(path);
+    try {
+        GravaLog("x");
+        FAIL() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.ErrorCode, ENOENT);
+        EXPECT_NE(std::string(error.what()).find(path), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(Folder / "nao-existe"));
+}
+
+TEST_F(LogTest, KeepsNoFileOpenBetweenEntries) {
+    GravaLog("x");
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        EXPECT_NE(target, Folder / "Vendrasol.log");
+    }
+}
+
+TEST_F(LogTest, ConcurrentEntriesStayWholeLines) {
+    constexpr int threads = 16;
+    constexpr int entries = 300;
+    const std::string padding(5000, 'x');  // larger than a page: a split write would show
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int e = 0; e < entries; ++e)
+                GravaLog("t" + std::to_string(t) + " e" + std::to_string(e) + " " + padding + " fim");
+        });
+    for (auto& worker : workers) worker.join();
+
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(threads * entries));
+    const std::regex whole(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d - t(\d+) e(\d+) x{5000} fim$)");
+    std::set<std::pair<int, int>> seen;
+    std::vector<int> lastOfThread(threads, -1);
+    for (const auto& line : lines) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, whole)) << line.substr(0, 80);
+        const int t = std::stoi(match[1]);
+        const int e = std::stoi(match[2]);
+        seen.emplace(t, e);
+        EXPECT_GT(e, lastOfThread[t]);  // each thread's entries keep their order
+        lastOfThread[t] = e;
+    }
+    EXPECT_EQ(seen.size(), lines.size());
+}
+
+}  // namespace
+}  // namespace vs
