@@ -6,7 +6,7 @@ VS_APT_PACKAGES=(
   libboost1.81-dev libmariadb-dev mariadb-server mariadb-client
   libinih-dev nlohmann-json3-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nodejs npm chromium
+  chromium
 )
 
 vs_apt_missing() {
@@ -14,6 +14,9 @@ vs_apt_missing() {
   for p in "${VS_APT_PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
+  # Node.js may come from another packaging that bundles npm: ask for the commands.
+  command -v node >/dev/null 2>&1 || missing+=(nodejs)
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
   echo "${missing[@]}"
 }
 
