@@ -65,6 +65,11 @@ void MySqlStatement::FetchAll(std::vector<std::string>& fieldNames, std::vector<
     DiscardResults();
 }
 
+void MySqlStatement::SkipRows() {
+    if (ReturnsRows() && mysql_stmt_store_result(stmt_) != 0) Fail();
+    DiscardResults();
+}
+
 // Frees the result of this execution and any further ones (a CALL can give several),
 // so the connection is ready for the next command.
 void MySqlStatement::DiscardResults() {

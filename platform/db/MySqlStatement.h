@@ -27,6 +27,7 @@ public:
 
     void Execute(const std::vector<const TValue*>& values);
     void FetchAll(std::vector<std::string>& fieldNames, std::vector<std::vector<TValue>>& rows);
+    void SkipRows();        // reads past the rows of a result (AffectedRows then counts them)
     void DiscardResults();
     std::int64_t AffectedRows() const;
 

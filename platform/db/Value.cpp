@@ -6,23 +6,17 @@
 #include <limits>
 
 #include "platform/db/DatabaseError.h"
+#include "platform/rtl/Text.h"
 
 namespace vs {
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 [[noreturn]] void NotConvertible(const std::string& text, const char* what) {
     throw EDatabaseError("'" + text + "' is not a valid " + what);
 }
 
 std::int64_t IntegerFromText(const std::string& text) {
-    const auto digits = TrimBlanks(text);
+    const std::string digits = Trim(text);
     std::int64_t result = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
@@ -31,7 +25,7 @@ std::int64_t IntegerFromText(const std::string& text) {
 }
 
 double FloatFromText(const std::string& text) {
-    const auto digits = TrimBlanks(text);
+    const std::string digits = Trim(text);
     double result = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
@@ -51,7 +45,7 @@ std::int64_t IntegerFromFloat(double value) {
 TDateTime DateTimeFromText(const std::string& text) {
     TDateTime result;
     char tail = 0;
-    const auto trimmed = std::string(TrimBlanks(text));
+    const std::string trimmed = Trim(text);
     const int parts = std::sscanf(trimmed.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &result.Year, &result.Month,
                                   &result.Day, &result.Hour, &result.Minute, &result.Second, &tail);
     const bool dateOnly = parts == 3 && trimmed.size() == 10;

@@ -107,7 +107,7 @@ void TZQuery::Execute(bool fetchRows) {
             active_ = true;
             eof_ = rows_.empty();
         } else {
-            statement.DiscardResults();
+            statement.SkipRows();
         }
         rowsAffected_ = statement.AffectedRows();
     } catch (const EDatabaseError& error) {

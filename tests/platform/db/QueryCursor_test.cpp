@@ -105,6 +105,12 @@ TEST_F(QueryCursorTest, ExecSqlReportsTheRowsItChanged) {
     EXPECT_EQ(query.RowsAffected(), 2);
     EXPECT_FALSE(query.Active());
     EXPECT_EQ(OpenOwn("SELECT NOME FROM C WHERE ID = 3")->FieldByName("NOME").AsString(), "TRES");
+
+    // A SELECT run as a command counts its rows and leaves the session ready.
+    query.SQL.Clear();
+    query.SQL.Add("SELECT ID FROM C");
+    EXPECT_EQ(query.ExecSQL(), 3);
+    EXPECT_EQ(OpenOwn("SELECT 1 AS UM")->FieldByName("UM").AsInteger(), 1);
 }
 
 TEST_F(QueryCursorTest, OneQueryServesStatementAfterStatement) {
