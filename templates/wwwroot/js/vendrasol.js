@@ -1,0 +1,304 @@
+/*
+ * Vendrasol: the script functions every page template offers.
+ *
+ * SetaCrud and AbreMenu talk to the server through the hidden pair IWACAO (an edit that
+ * takes the action text) and IWBTNACAO (the button whose click sends it). Aguarde shows
+ * and hides the wait overlay. The rest sets the libraries' defaults and drives the side
+ * menu. Loaded after jQuery, Bootstrap and the plug-ins, before the page's own scripts.
+ */
+(function (window, document) {
+  'use strict';
+
+  var $ = window.jQuery;
+
+  /* ---------- action channel ---------- */
+
+  function texto(valor) {
+    return valor === undefined || valor === null ? '' : String(valor);
+  }
+
+  function enviaAcao(acao) {
+    var campo = document.getElementById('IWACAO');
+    var botao = document.getElementById('IWBTNACAO');
+    if (!campo || !botao) {
+      return;
+    }
+    campo.value = acao;
+    botao.click();
+  }
+
+  // "CRUD|letter|key": the page's own handler acts on the letter and the key.
+  window.SetaCrud = function (letra, chave) {
+    enviaAcao('CRUD|' + texto(letra) + '|' + texto(chave));
+  };
+
+  // "Menu|page": opens a page the user may reach ("Sair" ends the session).
+  window.AbreMenu = function (pagina) {
+    fechaMenuLateral();
+    enviaAcao('Menu|' + texto(pagina));
+  };
+
+  /* ---------- wait overlay ---------- */
+
+  // The server hides the overlay with "Aguarde('false');" on most answers. Where it sends
+  // a notification, a dialog or a modal instead, the overlay gives way to it, and in any
+  // case it never stays longer than this.
+  var AGUARDE_LIMITE_MS = 6000;
+  var aguardeElemento = null;
+  var aguardeTexto = null;
+  var aguardeTimer = null;
+
+  function criaAguarde() {
+    if (aguardeElemento) {
+      return aguardeElemento;
+    }
+    aguardeElemento = document.createElement('div');
+    aguardeElemento.className = 'vs-aguarde';
+    aguardeElemento.setAttribute('role', 'status');
+    aguardeElemento.setAttribute('aria-live', 'polite');
+    var caixa = document.createElement('div');
+    caixa.className = 'vs-aguarde-caixa';
+    var giro = document.createElement('div');
+    giro.className = 'vs-aguarde-giro';
+    aguardeTexto = document.createElement('span');
+    caixa.appendChild(giro);
+    caixa.appendChild(aguardeTexto);
+    aguardeElemento.appendChild(caixa);
+    document.body.appendChild(aguardeElemento);
+    return aguardeElemento;
+  }
+
+  function escondeAguarde() {
+    if (aguardeTimer) {
+      window.clearTimeout(aguardeTimer);
+      aguardeTimer = null;
+    }
+    if (aguardeElemento) {
+      aguardeElemento.classList.remove('vs-visivel');
+    }
+  }
+
+  window.Aguarde = function (mostrar, mensagem) {
+    if (String(mostrar) !== 'true') {
+      escondeAguarde();
+      return;
+    }
+    if (!document.body) {
+      return;
+    }
+    var elemento = criaAguarde();
+    aguardeTexto.textContent = texto(mensagem) || 'Processando';
+    elemento.classList.add('vs-visivel');
+    if (aguardeTimer) {
+      window.clearTimeout(aguardeTimer);
+    }
+    aguardeTimer = window.setTimeout(escondeAguarde, AGUARDE_LIMITE_MS);
+  };
+
+  window.addEventListener('pageshow', escondeAguarde);
+
+  /* ---------- side menu ---------- */
+
+  var LARGURA_GAVETA = 992;
+
+  function menuEmGaveta() {
+    return window.innerWidth < LARGURA_GAVETA;
+  }
+
+  function fechaMenuLateral() {
+    if (document.body) {
+      document.body.classList.remove('vs-menu-aberto');
+    }
+  }
+
+  function alternaMenuLateral() {
+    var corpo = document.body;
+    if (menuEmGaveta()) {
+      corpo.classList.toggle('vs-menu-aberto');
+      return;
+    }
+    var recolhido = corpo.classList.toggle('vs-menu-recolhido');
+    try {
+      window.localStorage.setItem('vs-menu-recolhido', recolhido ? '1' : '0');
+    } catch (e) {
+      /* private mode: the choice lasts for this page only */
+    }
+  }
+
+  function mostraMenuLateral() {
+    var corpo = document.body;
+    if (menuEmGaveta()) {
+      corpo.classList.add('vs-menu-aberto');
+    } else if (corpo.classList.contains('vs-menu-recolhido')) {
+      alternaMenuLateral();
+    }
+  }
+
+  function preparaMenuLateral() {
+    var corpo = document.body;
+    try {
+      if (window.localStorage.getItem('vs-menu-recolhido') === '1') {
+        corpo.classList.add('vs-menu-recolhido');
+      }
+    } catch (e) {
+      /* no storage: keep the menu open */
+    }
+    document.addEventListener('click', function (evento) {
+      var alvo = evento.target;
+      if (!alvo || !alvo.closest) {
+        return;
+      }
+      if (alvo.closest('.vs-botao-menu')) {
+        evento.preventDefault();
+        alternaMenuLateral();
+      } else if (alvo.closest('.vs-abre-menu')) {
+        evento.preventDefault();
+        mostraMenuLateral();
+      } else if (alvo.closest('.vs-fundo-menu')) {
+        fechaMenuLateral();
+      }
+    });
+    document.addEventListener('keydown', function (evento) {
+      if (evento.key === 'Escape') {
+        fechaMenuLateral();
+      }
+    });
+    marcaEntradaAtiva();
+  }
+
+  // Marks the side-menu entry of the page on show (a page template names itself with
+  // an element carrying data-vs-pagina) and opens the groups that hold it.
+  function marcaEntradaAtiva() {
+    var marca = document.querySelector('[data-vs-pagina]');
+    var pagina = marca ? marca.getAttribute('data-vs-pagina') : '';
+    if (!pagina) {
+      return;
+    }
+    var links = document.querySelectorAll('.sidebar a[href^="javascript"]');
+    for (var i = 0; i < links.length; i++) {
+      var alvo = links[i].getAttribute('href').replace(/\s+/g, '');
+      if (alvo.indexOf("AbreMenu('" + pagina + "')") < 0) {
+        continue;
+      }
+      var item = links[i].parentNode;
+      item.classList.add('vs-ativo');
+      var grupo = item.parentNode ? item.parentNode.closest('.collapse') : null;
+      while (grupo) {
+        grupo.classList.add('show');
+        var gatilho = document.querySelector('.sidebar a[href="#' + grupo.id + '"]');
+        if (gatilho) {
+          gatilho.setAttribute('aria-expanded', 'true');
+        }
+        grupo = grupo.parentNode ? grupo.parentNode.closest('.collapse') : null;
+      }
+      break;
+    }
+  }
+
+  /* ---------- libraries ---------- */
+
+  function preparaBibliotecas() {
+    if (!$) {
+      return;
+    }
+
+    // Every notification or dialog is an answer from the server: the overlay gives way.
+    if ($.notify) {
+      var notifica = $.notify;
+      $.notify = function () {
+        escondeAguarde();
+        return notifica.apply(this, arguments);
+      };
+      if ($.notifyDefaults) {
+        $.notifyDefaults({
+          z_index: 2050,
+          offset: { x: 16, y: 76 },
+          spacing: 10,
+          mouse_over: 'pause',
+          animate: { enter: 'animated fadeInDown', exit: 'animated fadeOutUp' },
+          template:
+            '<div data-notify="container" class="alert alert-{0} vs-notificacao" role="alert">' +
+            '<button type="button" aria-hidden="true" class="close" data-notify="dismiss">&times;</button>' +
+            '<span data-notify="icon"></span>' +
+            '<div><span data-notify="title">{1}</span>' +
+            '<span data-notify="message">{2}</span></div>' +
+            '<a href="{3}" target="{4}" data-notify="url"></a>' +
+            '</div>'
+        });
+      }
+    }
+
+    if (typeof window.swal === 'function') {
+      var dialogo = window.swal;
+      var comAguarde = function () {
+        escondeAguarde();
+        return dialogo.apply(this, arguments);
+      };
+      for (var nome in dialogo) {
+        if (Object.prototype.hasOwnProperty.call(dialogo, nome)) {
+          comAguarde[nome] = dialogo[nome];
+        }
+      }
+      window.swal = window.sweetAlert = comAguarde;
+    }
+
+    $(document).on('show.bs.modal', escondeAguarde);
+
+    if ($.fn.dataTable) {
+      $.extend(true, $.fn.dataTable.defaults, {
+        processing: true,
+        autoWidth: false,
+        pageLength: 10,
+        lengthMenu: [10, 25, 50, 100],
+        language: {
+          emptyTable: 'Nenhum registro encontrado',
+          info: 'Mostrando de _START_ até _END_ de _TOTAL_ registros',
+          infoEmpty: 'Mostrando 0 até 0 de 0 registros',
+          infoFiltered: '(filtrado de _MAX_ registros)',
+          lengthMenu: 'Exibir _MENU_ registros',
+          loadingRecords: 'Carregando...',
+          processing: 'Processando...',
+          search: 'Pesquisar:',
+          zeroRecords: 'Nenhum registro encontrado',
+          paginate: { first: 'Primeiro', last: 'Último', next: 'Próximo', previous: 'Anterior' },
+          aria: {
+            sortAscending: ': ordenar de forma crescente',
+            sortDescending: ': ordenar de forma decrescente'
+          }
+        }
+      });
+    }
+
+    if (window.Chart && window.Chart.defaults && window.Chart.defaults.global) {
+      var padrao = window.Chart.defaults.global;
+      padrao.defaultFontFamily = window.getComputedStyle(document.documentElement).fontFamily;
+      padrao.defaultFontColor = '#8d9498';
+    }
+  }
+
+  function preparaDicas() {
+    if ($ && $.fn.tooltip) {
+      $(document.body).tooltip({ selector: '[data-toggle="tooltip"]', trigger: 'hover', container: 'body' });
+      $(document).on('click', '[data-toggle="tooltip"]', function () {
+        $(this).tooltip('hide');
+      });
+    }
+  }
+
+  function inicia() {
+    preparaDicas();
+    if (document.querySelector('.sidebar')) {
+      preparaMenuLateral();
+    }
+  }
+
+  // The defaults are set at once, before any start-up script of the page can call the
+  // libraries; what needs the whole page waits for it.
+  preparaBibliotecas();
+
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', inicia);
+  } else {
+    inicia();
+  }
+})(window, document);
