@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -49,12 +49,21 @@ protected:
     std::string Previous;
 };
 
-const std::regex stamp(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d - )");
+// "dd/mm/yyyy hh:mm:ss - " at the start of the line.
+bool HasStamp(std::string_view line) {
+    constexpr std::string_view shape = "00/00/0000 00:00:00 - ";
+    if (line.size() < shape.size()) return false;
+    for (std::size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = line[i] >= '0' && line[i] <= '9';
+        if (shape[i] == '0' ? !digit : line[i] != shape[i]) return false;
+    }
+    return true;
+}
 
 TEST_F(LogTest, FirstEntryCreatesTheFileWithOneLine) {
     GravaLog("Falha de conexão");
     const std::string content = Content();
-    EXPECT_TRUE(std::regex_search(content, stamp)) << content;
+    EXPECT_TRUE(HasStamp(content)) << content;
     EXPECT_TRUE(content.ends_with(" - Falha de conexão\r\n")) << content;
     EXPECT_EQ(content.find('\r'), content.size() - 2);
     EXPECT_FALSE(content.starts_with("\xEF\xBB\xBF"));
@@ -66,7 +75,7 @@ TEST_F(LogTest, EntriesFollowInOrderEachWithItsStamp) {
     GravaLog("linha 1\nlinha 2");
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
-    for (const auto& line : lines) EXPECT_TRUE(std::regex_search(line, stamp)) << line;
+    for (const auto& line : lines) EXPECT_TRUE(HasStamp(line)) << line;
     EXPECT_TRUE(lines[0].ends_with(" - RetornaAutoIncremento. Mensagem: primeira"));
     EXPECT_EQ(lines[1].size(), std::string("05/03/2024 14:07:09 - ").size());  // stamp and " - " alone
     EXPECT_TRUE(lines[2].ends_with(" - linha 1\nlinha 2"));  // the caller's own breaks kept
@@ -108,14 +117,14 @@ TEST_F(LogTest, ConcurrentEntriesStayWholeLines) {
 
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(threads * entries));
-    const std::regex whole(R"(^\d\d/\d\d/\d{4} \d\d:\d\d:\d\d - t(\d+) e(\d+) x{5000} fim$)");
     std::set<std::pair<int, int>> seen;
     std::vector<int> lastOfThread(threads, -1);
     for (const auto& line : lines) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, whole)) << line.substr(0, 80);
-        const int t = std::stoi(match[1]);
-        const int e = std::stoi(match[2]);
+        int t = -1, e = -1, length = 0;
+        const bool whole = HasStamp(line) && line.ends_with(" " + padding + " fim") &&
+                           std::sscanf(line.c_str() + 22, "t%d e%d%n", &t, &e, &length) == 2 &&
+                           22 + static_cast<std::size_t>(length) + padding.size() + 5 == line.size();
+        ASSERT_TRUE(whole && t >= 0 && t < threads) << line.substr(0, 80);
         seen.emplace(t, e);
         EXPECT_GT(e, lastOfThread[t]);  // each thread's entries keep their order
         lastOfThread[t] = e;
