@@ -38,6 +38,14 @@ std::string_view StripBlanks(std::string_view text) {
     return text;
 }
 
+// A value enclosed in a matching pair of quotes loses them, so that a value may begin
+// or end with blanks ("  x " gives two blanks, x and a blank).
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
 }  // namespace
 
 TIniFile::TIniFile(const std::string& fileName) : FileName_(fileName) {
@@ -65,7 +73,7 @@ void TIniFile::Parse(std::string_view content) {
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) continue;
         const std::string key = MakeKey(section, line.substr(0, equals));
-        Values_.try_emplace(key, StripBlanks(line.substr(equals + 1)));
+        Values_.try_emplace(key, Unquote(StripBlanks(line.substr(equals + 1))));
     }
 }
 

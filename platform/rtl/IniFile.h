@@ -7,7 +7,9 @@
 //
 // Section and key names are compared without regard to ASCII case; blanks around names
 // and values are removed; a value is everything after the first "=" (";" inside a value
-// is part of it, so scrambled passwords survive). The first occurrence of a key wins.
+// is part of it, so scrambled passwords survive), and a value enclosed in a matching
+// pair of quotes (" or ') loses them, which lets a value begin or end with blanks.
+// The first occurrence of a key wins.
 // The file is read once, when the object is made. A missing file behaves as an empty
 // one; a file that exists but cannot be read (no permission, a folder) raises
 // EInOutError from the constructor. Values are UTF-8 as the file holds them (a leading

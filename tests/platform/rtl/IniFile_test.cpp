@@ -54,6 +54,9 @@ TEST_F(IniFileTest, ReadsValuesAsWritten) {
                              "user=\r\n"
                              "database=Ação\r\n"
                              "port=9999\r\n"
+                             "quoted=\" 1!a \"\r\n"
+                             "half=\"abc\r\n"
+                             "single=' x'\r\n"
                              "[SERVIDOR]\n"
                              "porta = abc\n"));
     EXPECT_EQ(ini.ReadString("LOCAL", "host", ""), "db.example");
@@ -62,6 +65,9 @@ TEST_F(IniFileTest, ReadsValuesAsWritten) {
     EXPECT_EQ(ini.ReadString("LOCAL", "user", "root"), "");          // present but empty
     EXPECT_EQ(ini.ReadString("LOCAL", "database", ""), "Ação");
     EXPECT_EQ(ini.ReadInteger("SERVIDOR", "porta", 8888), 8888);     // not a number
+    EXPECT_EQ(ini.ReadString("LOCAL", "quoted", ""), " 1!a ");       // quotes keep the blanks
+    EXPECT_EQ(ini.ReadString("LOCAL", "single", ""), " x");
+    EXPECT_EQ(ini.ReadString("LOCAL", "half", ""), "\"abc");          // no matching pair
     EXPECT_TRUE(ini.SectionExists("Servidor"));
     EXPECT_TRUE(ini.ValueExists("LOCAL", "USER"));
     EXPECT_FALSE(ini.ValueExists("LOCAL", "nada"));
