@@ -1,5 +1,6 @@
 // Reads a text on standard input (so that it never shows in a process list) and prints
-// its scrambled form, the form in which config.ini keeps passwords.
+// its scrambled form, the form in which config.ini keeps passwords, between double
+// quotes: a scrambled text may begin or end with a blank, which the quotes keep.
 
 #include "core/Criptografia.h"
 
@@ -12,6 +13,6 @@ int main()
     std::getline(std::cin, texto);
     if (!texto.empty() && texto.back() == '\r')
         texto.pop_back();
-    std::cout << vs::Criptografa(texto) << '\n';
+    std::cout << '"' << vs::Criptografa(texto) << "\"\n";
     return 0;
 }
