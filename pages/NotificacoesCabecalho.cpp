@@ -1,0 +1,98 @@
+#include "pages/NotificacoesCabecalho.h"
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Escape.h"
+
+namespace vs {
+namespace {
+
+void ConsultaNaoLidas(TZQuery& query)
+{
+    query.Close();
+    query.SQL.Clear();
+    query.SQL.Add("SELECT");
+    query.SQL.Add("COALESCE(NTF_SEQUENCIA,0) AS NTF_SEQUENCIA,");
+    query.SQL.Add("NTF_DATAREGISTRO,");
+    query.SQL.Add("COALESCE(NTF_TITULO,'') AS NTF_TITULO,");
+    query.SQL.Add("NTF_TEXTO,");
+    query.SQL.Add("COALESCE(NTF_ICONE,'') AS NTF_ICONE,");
+    query.SQL.Add("COALESCE(NTF_TIPO,'') AS NTF_TIPO,");
+    query.SQL.Add("COALESCE(NTF_STATUS,0) AS NTF_STATUS");
+    query.SQL.Add("FROM NOTIFICACOES");
+    query.SQL.Add("WHERE NTF_STATUS = 0");
+    query.SQL.Add("ORDER BY NTF_DATAREGISTRO ASC");
+    query.Open();
+}
+
+std::string Cabeca(int quantidade)
+{
+    const std::string n = std::to_string(quantidade);
+    std::string html =
+        "<li class=\"nav-item dropdown hidden-caret\"><a class=\"nav-link dropdown-toggle\" href=\"#\" "
+        "id=\"notifDropdown\" role=\"button\" data-toggle=\"dropdown\" aria-haspopup=\"true\" "
+        "aria-expanded=\"false\"><i class=\"fa fa-bell\"></i>";
+    if (quantidade > 0)
+        html += "<span class=\"notification\">" + n + "</span>";
+    html += "</a>";
+    html += "<ul class=\"dropdown-menu notif-box animated fadeIn\" aria-labelledby=\"notifDropdown\" "
+            "style=\"width:320px\">";
+    html += "<li>";
+    if (quantidade > 0)
+        html += "<div class=\"dropdown-title\">Você possui " + n + " novas notificações</div>";
+    else
+        html += "<div class=\"dropdown-title\">Você não possui novas notificações</div>";
+    html += "</li>";
+    html += "<li>";
+    html += "<div class=\"notif-center\" style=\"max-height: 468px;overflow-y: scroll\">";
+    return html;
+}
+
+// A notification without a date shows no time.
+std::string DataHora(const TZField& campo)
+{
+    return campo.IsNull() ? std::string() : FormatDateTime("dd/mm/yyyy hh:mm", campo.AsDateTime());
+}
+
+std::string Entrada(const TZQuery& query)
+{
+    std::string html = "<a>";
+    html += "<div class=\"notif-icon notif-";
+    html += HtmlEscape(query.FieldByName("NTF_TIPO").AsString());
+    html += "\"> <i class=\"";
+    html += HtmlEscape(query.FieldByName("NTF_ICONE").AsString());
+    html += "\"></i></div>";
+    html += "<div class=\"notif-content\">";
+    html += "<span class=\"block\">";
+    html += HtmlEscape(query.FieldByName("NTF_TITULO").AsString());
+    html += "</span>";
+    html += "<span class=\"time\">";
+    html += DataHora(query.FieldByName("NTF_DATAREGISTRO"));
+    html += "</span>";
+    html += "</div>";
+    html += "</a>";
+    return html;
+}
+
+const char* const kCauda =
+    "</div>"
+    "</li>"
+    "<li>"
+    "<a class=\"see-all\" href=\"javascript:AbreMenu('Notificacoes');\">Ver todas as notificações"
+    "<i class=\"fa fa-angle-right\"></i></a>"
+    "</li>"
+    "</ul>"
+    "</li>";
+
+}  // namespace
+
+std::string MontaNotificacoesCabecalho(TZQuery& query)
+{
+    ConsultaNaoLidas(query);
+    std::string html = Cabeca(query.RecordCount());
+    for (query.First(); !query.Eof(); query.Next())
+        html += Entrada(query);
+    html += kCauda;
+    return html;
+}
+
+}  // namespace vs
