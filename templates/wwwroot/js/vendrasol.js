@@ -40,9 +40,9 @@
 
   /* ---------- wait overlay ---------- */
 
-  // The server hides the overlay with "Aguarde('false');" on most answers. Where it sends
-  // a notification, a dialog or a modal instead, the overlay gives way to it, and in any
-  // case it never stays longer than this.
+  // The server hides the overlay with "Aguarde('false');" on most answers. Where it does
+  // not, the overlay gives way once the answer has been applied (or to the notification,
+  // dialog or modal the answer brings), and in any case it never stays longer than this.
   var AGUARDE_LIMITE_MS = 6000;
   var aguardeElemento = null;
   var aguardeTexto = null;
@@ -243,6 +243,16 @@
     }
 
     $(document).on('show.bs.modal', escondeAguarde);
+
+    // The answer of an event has been applied; one that opens another page keeps the
+    // overlay until that page replaces this one.
+    $(document).ajaxComplete(function (evento, xhr) {
+      var resposta = xhr && xhr.responseJSON;
+      if (resposta && (resposta.redirect || resposta.reload)) {
+        return;
+      }
+      escondeAguarde();
+    });
 
     if ($.fn.dataTable) {
       $.extend(true, $.fn.dataTable.defaults, {
