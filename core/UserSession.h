@@ -10,6 +10,7 @@
 #include "platform/web/IWUserSessionBase.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,30 @@ public:
     std::vector<std::string> MenuFormularios;  // page names the side menu offers
     std::string FiltroUF;
 
+    // Loads the user `CodigoUsuario` into Sistema->Usuario, deletes his old report files
+    // and stamps his last access. Errors pass to the caller.
+    void CarregaDadosUsuario(int CodigoUsuario);
+    // Deletes the signed-in user's report files (reports folder, "<code>_*.pdf").
+    void LimpaRelatorios();
+    // Loads the account `CodigoAssinante` into Sistema->Assinante (0 or an unknown code
+    // clears it), sets the user's manager flag for it and builds the side menu into
+    // MenuHtml. Catches its own errors: logs them and shows a browser alert.
+    void CarregaDadosAssinante(int CodigoAssinante);
+
+    // The whole side menu as HTML for the signed-in user, filling MenuFormularios with
+    // the page names it offers; the empty text (and an empty list) on any error.
+    std::string MontaMenu();
+    // The entries below the group `CodigoPai`, groups expanded; `Restrito`: the access
+    // profile's rights apply. Errors pass to MontaMenu.
+    std::string MontaSubMenu(int CodigoPai, bool Restrito);
+
 private:
     void DataModuleCreate();
     void DataModuleDestroy();
+    // The menu walk: `gruposAbertos` records every group expanded so far, so that a group
+    // that meets itself again (a broken tree) is not expanded twice.
+    std::string MontaEntradas(TZQuery& query, bool Restrito, std::set<int>& gruposAbertos);
+    std::string MontaSubMenu(int CodigoPai, bool Restrito, std::set<int>& gruposAbertos);
 };
 
 // The user session of the browser session whose request the calling thread serves;
