@@ -35,6 +35,7 @@ namespace vs {
 
 class TIWApplication;
 class TFormText;
+struct TComponentText;
 
 class EFormBindError : public std::runtime_error {
 public:
@@ -133,8 +134,8 @@ private:
     };
     std::function<void()> Handler(const std::string& handlerName, const std::string& where) const;
     void CreateControls(const TFormText& text);
+    void LoadTemplateProcessor(const TComponentText& component);
     void BindFields();
-    void RunEvent(const std::function<void()>& event);
 
     std::string className_;
     TIWApplication* application_ = nullptr;

@@ -29,6 +29,8 @@
 
 namespace vs {
 
+class TFormTextCache;
+
 class TIWCallBackResponse {
 public:
     void AddJavaScriptToExecute(const std::string& script) { scripts_.push_back(script); }
@@ -79,6 +81,7 @@ public:
     bool IsCallBack() const { return inAsyncEvent_; }
 
     // ---- used by the layer ------------------------------------------------------------
+    void SetFormTexts(const TFormTextCache* texts) { formTexts_ = texts; }
     void SetFocusControl(const std::string& htmlName) { focus_ = htmlName; }
     void SetActiveForm(TIWAppForm* form) { activeForm_ = form; }
     void FormReleased(TIWAppForm* form);
@@ -96,6 +99,7 @@ public:
 
 private:
     std::string sessionId_;
+    const TFormTextCache* formTexts_ = nullptr;
     std::unique_ptr<TIWUserSessionBase> data_;
     std::vector<std::unique_ptr<TIWAppForm>> forms_;
     TIWAppForm* activeForm_ = nullptr;

@@ -99,6 +99,8 @@ protected:
     virtual void WriteProperty(TControlProp prop, nlohmann::ordered_json& update) const;
     // id, name, class, title, disabled, style, extra parameters and browser scripts.
     void RenderCommonAttributes(THtmlWriter& out, bool focusable) const;
+    // Style of the control's own kind, merged with the style parameter of the form text.
+    virtual std::string ExtraStyle() const { return {}; }
 
     std::vector<std::pair<std::string, std::string>> extraTagParams_;
 

@@ -32,6 +32,7 @@ public:
     std::vector<TAsyncEvent> SupportedEvents() const override { return {TAsyncEvent::Change, TAsyncEvent::Exit}; }
 
 protected:
+    std::string ExtraStyle() const override;
     void WriteProperty(TControlProp prop, nlohmann::ordered_json& update) const override;
 
 private:

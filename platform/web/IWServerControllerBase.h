@@ -55,6 +55,10 @@ public:
     void DoNewSession(TIWApplication& session);
 
 protected:
+    // Binds the events in code (for a controller without a form text).
+    void BindConfig(std::function<void()> handler) { onConfig_ = std::move(handler); }
+    void BindNewSession(std::function<void(TIWApplication&)> handler) { onNewSession_ = std::move(handler); }
+
     template <class C>
     void RegisterHandler(const std::string& name, void (C::*method)())
     {

@@ -18,6 +18,8 @@ namespace vs {
 
 struct TWebServerOptions {
     std::string contentFolder;      // holds forms/, templates/ (with wwwroot/) and node_modules/
+    std::string formsFolder;        // empty: <contentFolder>/forms
+    std::string templatesFolder;    // empty: <contentFolder>/templates (wwwroot stays in the content folder)
     std::string usersFolder;        // the users' photos, served under /users/; empty: ./users
     unsigned ioThreads = 2;
     unsigned workerThreads = 16;    // request work that may block on the database

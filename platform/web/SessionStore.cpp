@@ -1,0 +1,138 @@
+#include "platform/web/SessionStore.h"
+
+#include <vector>
+
+namespace vs {
+
+bool TBrowserSession::Lock(std::chrono::milliseconds timeout, std::chrono::milliseconds poll)
+{
+    const auto deadline = Clock::now() + timeout;
+    std::unique_lock lock(mutex_);
+    while (busy_) {
+        const auto now = Clock::now();
+        if (now >= deadline) return false;
+        freed_.wait_for(lock, std::min<Clock::duration>(poll, deadline - now));
+    }
+    busy_ = true;
+    return true;
+}
+
+bool TBrowserSession::TryLock()
+{
+    std::lock_guard lock(mutex_);
+    if (busy_) return false;
+    busy_ = true;
+    return true;
+}
+
+void TBrowserSession::Unlock()
+{
+    {
+        std::lock_guard lock(mutex_);
+        busy_ = false;
+    }
+    freed_.notify_one();
+}
+
+void TBrowserSession::End()
+{
+    if (ended_) return;
+    ended_ = true;
+    TCurrentApplicationScope scope(&application_);
+    application_.FreeAll();
+}
+
+bool TBrowserSession::IdleLongerThan(std::chrono::milliseconds timeout, Clock::time_point now) const
+{
+    return now - Clock::time_point(Clock::duration(lastAccess_.load())) > timeout;
+}
+
+TSessionStore::~TSessionStore()
+{
+    StopReaper();
+    EndAll();
+}
+
+std::shared_ptr<TBrowserSession> TSessionStore::Find(const std::string& id) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(id);
+    return it == sessions_.end() ? nullptr : it->second;
+}
+
+void TSessionStore::Add(std::shared_ptr<TBrowserSession> session)
+{
+    std::lock_guard lock(mutex_);
+    sessions_.emplace(session->Id(), std::move(session));
+}
+
+void TSessionStore::Remove(const std::string& id)
+{
+    std::lock_guard lock(mutex_);
+    sessions_.erase(id);
+}
+
+std::size_t TSessionStore::Count() const
+{
+    std::lock_guard lock(mutex_);
+    return sessions_.size();
+}
+
+void TSessionStore::ReapExpired()
+{
+    std::vector<std::shared_ptr<TBrowserSession>> candidates;
+    {
+        std::lock_guard lock(mutex_);
+        const auto now = TBrowserSession::Clock::now();
+        for (const auto& [id, session] : sessions_)
+            if (session->IdleLongerThan(timeout_, now)) candidates.push_back(session);
+    }
+    for (const auto& session : candidates) {
+        if (!session->TryLock()) continue;  // a request is using it: not idle after all
+        TSessionGuard guard(*session);
+        if (!session->IdleLongerThan(timeout_, TBrowserSession::Clock::now())) continue;
+        Remove(session->Id());
+        session->End();
+    }
+}
+
+void TSessionStore::StartReaper(std::chrono::milliseconds interval)
+{
+    stopping_ = false;
+    reaper_ = std::thread([this, interval] {
+        std::unique_lock lock(reaperMutex_);
+        while (!stopping_) {
+            reaperWake_.wait_for(lock, interval, [this] { return stopping_; });
+            if (stopping_) break;
+            lock.unlock();
+            ReapExpired();
+            lock.lock();
+        }
+    });
+}
+
+void TSessionStore::StopReaper()
+{
+    {
+        std::lock_guard lock(reaperMutex_);
+        stopping_ = true;
+    }
+    reaperWake_.notify_all();
+    if (reaper_.joinable()) reaper_.join();
+}
+
+void TSessionStore::EndAll()
+{
+    std::unordered_map<std::string, std::shared_ptr<TBrowserSession>> sessions;
+    {
+        std::lock_guard lock(mutex_);
+        sessions.swap(sessions_);
+    }
+    for (auto& [id, session] : sessions) {
+        if (!session->Lock(std::chrono::milliseconds(60000), std::chrono::milliseconds(100))) continue;
+        TSessionGuard guard(*session);
+        session->End();
+    }
+}
+
+}  // namespace vs

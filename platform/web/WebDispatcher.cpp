@@ -1,0 +1,331 @@
+#include "platform/web/WebDispatcher.h"
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "platform/rtl/Numbers.h"
+#include "platform/web/SessionId.h"
+#include "platform/web/http/UrlCoding.h"
+
+namespace vs {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+http::Response JsonResponse(unsigned status, const json& body)
+{
+    http::Response response = http::TextResponse(status, body.dump(), "application/json; charset=utf-8");
+    response.SetHeader("Cache-Control", "no-store");
+    return response;
+}
+
+http::Response JsonError(unsigned status, const std::string& message)
+{
+    json body;
+    body["error"] = message;
+    return JsonResponse(status, body);
+}
+
+http::Response MethodNotAllowed(const std::string& allow)
+{
+    http::Response response = http::ErrorPage(405, "This address answers " + allow + " only.");
+    response.SetHeader("Allow", allow);
+    return response;
+}
+
+bool ParseEvent(const std::string& name, TAsyncEvent& event)
+{
+    if (name == "click") event = TAsyncEvent::Click;
+    else if (name == "change") event = TAsyncEvent::Change;
+    else if (name == "exit") event = TAsyncEvent::Exit;
+    else return false;
+    return true;
+}
+
+bool IsFormEncoded(const http::Request& request)
+{
+    std::string type = request.Header("content-type");
+    type = type.substr(0, type.find(';'));
+    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    while (!type.empty() && type.back() == ' ') type.pop_back();
+    return type == "application/x-www-form-urlencoded";
+}
+
+std::string Describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+}  // namespace
+
+std::set<std::string> PackageDependencies(const std::string& packageJsonPath)
+{
+    std::set<std::string> names;
+    try {
+        const auto root = json::parse(ReadTextFile(packageJsonPath));
+        if (root.contains("dependencies") && root["dependencies"].is_object())
+            for (const auto& [name, version] : root["dependencies"].items()) names.insert(name);
+    } catch (const std::exception& e) {
+        std::cerr << "web: cannot read " << packageJsonPath << ": " << e.what() << "\n";
+    }
+    return names;
+}
+
+TWebDispatcher::TWebDispatcher(TIWServerControllerBase& controller, TFormFactory mainForm, TSessionStore& store,
+                               TDispatcherSettings settings)
+    : controller_(controller), mainForm_(std::move(mainForm)), store_(store), settings_(std::move(settings)),
+      formTexts_(settings_.formsFolder), templates_(settings_.templatesFolder), renderer_(templates_),
+      wwwroot_(settings_.wwwrootFolder), nodeModules_(settings_.nodeModulesFolder), users_(settings_.usersFolder)
+{
+}
+
+http::Response TWebDispatcher::Handle(const http::Request& request)
+{
+    const auto target = http::SplitTarget(request.target);
+    const auto segments = http::DecodePathSegments(target.path);
+    if (!segments) return http::ErrorPage(400, "The address is malformed (bad percent-encoding, not UTF-8, or a forbidden character).");
+    if (segments->size() == 1 && segments->front().empty()) {
+        if (request.method != "GET") return MethodNotAllowed("GET");
+        return NewSession();
+    }
+    if (LooksLikeSessionId(segments->front())) {
+        if (segments->size() == 1) {
+            if (request.method != "GET") return MethodNotAllowed("GET");
+            return http::Redirect(301, "/" + segments->front() + "/");
+        }
+        std::vector<std::string> rest(segments->begin() + 1, segments->end());
+        const bool layerRoute = (rest.size() == 1 && (rest[0].empty() || rest[0] == "event")) ||
+                                (rest.size() == 2 && rest[0] == "callback");
+        if (layerRoute) return SessionRequest(request, segments->front(), rest);
+        return Static(request, rest);
+    }
+    return Static(request, *segments);
+}
+
+http::Response TWebDispatcher::Static(const http::Request& request, const std::vector<std::string>& segments)
+{
+    if (segments.size() >= 2 && segments[0] == "node_modules") {
+        std::string package = segments[1];
+        if (!package.empty() && package[0] == '@' && segments.size() >= 3) package += "/" + segments[2];
+        if (settings_.nodePackages.count(package) == 0) return http::ErrorPage(404, "The file was not found.");
+        return nodeModules_.Serve(request, std::vector<std::string>(segments.begin() + 1, segments.end()));
+    }
+    if (segments.size() >= 2 && segments[0] == "users")
+        return users_.Serve(request, std::vector<std::string>(segments.begin() + 1, segments.end()));
+    return wwwroot_.Serve(request, segments);
+}
+
+http::Response TWebDispatcher::NewSession()
+{
+    auto session = std::make_shared<TBrowserSession>(NewSessionId());
+    TIWApplication& application = session->Application();
+    application.SetFormTexts(&formTexts_);
+    try {
+        controller_.DoNewSession(application);
+        TCurrentApplicationScope scope(&application);
+        application.CreateForm(mainForm_)->Show();
+    } catch (const std::exception& e) {
+        std::cerr << "web: a new session could not start: " << e.what() << "\n";
+        session->End();
+        return http::ErrorPage(500, std::string("A new session could not start: ") + e.what());
+    }
+    {
+        TCurrentApplicationScope scope(&application);
+        application.FreeReleasedForms();
+    }
+    session->Touch();
+    store_.Add(session);
+    return http::Redirect(302, "/" + session->Id() + "/");
+}
+
+http::Response TWebDispatcher::UnknownSession(const http::Request& request, bool page)
+{
+    if (!page) {
+        json body;
+        body["error"] = "The session does not exist or has expired.";
+        body["redirect"] = "/";
+        return JsonResponse(404, body);
+    }
+    if (controller_.SessionOptions.RestartExpiredSession && request.method == "GET") return NewSession();
+    http::Response response = http::ErrorPage(404, "The session does not exist or has expired.");
+    response.body.insert(response.body.rfind("</body>"), "<p><a href=\"/\">Start a new session</a></p>");
+    return response;
+}
+
+http::Response TWebDispatcher::SessionRequest(const http::Request& request, const std::string& id,
+                                              const std::vector<std::string>& rest)
+{
+    const bool page = rest[0].empty();
+    if (page && request.method != "GET") return MethodNotAllowed("GET");
+    if (rest[0] == "event" && request.method != "POST") return MethodNotAllowed("POST");
+    if (rest[0] == "callback" && request.method != "GET" && request.method != "POST") return MethodNotAllowed("GET, POST");
+
+    auto session = store_.Find(id);
+    if (!session) return UnknownSession(request, page);
+    if (!session->Lock(settings_.lockTimeout, settings_.lockPoll)) {
+        http::Response busy = page ? http::ErrorPage(503, "The session is busy with another request; try again.")
+                                   : JsonError(503, "The session is busy with another request; try again.");
+        busy.SetHeader("Retry-After", "1");
+        return busy;
+    }
+    TSessionGuard guard(*session);
+    if (session->Ended()) return UnknownSession(request, page);
+    if (session->IdleLongerThan(store_.Timeout(), TBrowserSession::Clock::now())) {
+        store_.Remove(id);
+        session->End();
+        return UnknownSession(request, page);
+    }
+    TCurrentApplicationScope scope(&session->Application());
+    http::Response response;
+    if (page) response = Draw(*session);
+    else if (rest[0] == "event") response = Event(*session, request);
+    else response = CallBack(*session, request, rest[1]);
+    Finish(*session);
+    return response;
+}
+
+void TWebDispatcher::Finish(TBrowserSession& session)
+{
+    TIWApplication& application = session.Application();
+    application.FreeReleasedForms();
+    if (application.Terminated()) {
+        store_.Remove(session.Id());
+        session.End();
+        return;
+    }
+    session.Touch();
+}
+
+http::Response TWebDispatcher::Draw(TBrowserSession& session)
+{
+    TIWApplication& application = session.Application();
+    try {
+        if (TIWAppForm* form = application.ActiveForm()) form->DoRefreshForm();
+        TIWAppForm* form = application.ActiveForm();
+        if (form == nullptr) {
+            http::Response response = http::ErrorPage(404, "This session has no page to show.");
+            response.body.insert(response.body.rfind("</body>"), "<p><a href=\"/\">Start a new session</a></p>");
+            return response;
+        }
+        const unsigned long track = application.NextTrackNumber();
+        const TPendingOutput output = application.TakePendingOutput();
+        http::Response response = http::TextResponse(
+            200, renderer_.Render(*form, "/" + session.Id() + "/", track, output), "text/html; charset=utf-8");
+        form->ClearControlChanges();
+        response.SetHeader("Cache-Control", "no-store");
+        return response;
+    } catch (...) {
+        const std::string message = Describe(std::current_exception());
+        std::cerr << "web: drawing the page failed: " << message << "\n";
+        return http::ErrorPage(500, "The page could not be drawn: " + message);
+    }
+}
+
+http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Request& request)
+{
+    if (!IsFormEncoded(request))
+        return JsonError(415, "An event is posted as application/x-www-form-urlencoded.");
+    const auto fields = http::ParseFormFields(request.body);
+    if (!fields) return JsonError(400, "The event's fields are malformed (bad percent-encoding or not UTF-8).");
+    TNameValueList list(*fields);
+    TIWApplication& application = session.Application();
+
+    if (!list.Contains("vs_track")) return JsonError(400, "The event has no track number.");
+    std::int64_t track = 0;
+    if (!TryStrToInt64(list.Values("vs_track"), track) || track < 0)
+        return JsonError(400, "The event's track number is not a number.");
+    TIWAppForm* form = application.ActiveForm();
+    if (form == nullptr || static_cast<unsigned long>(track) != application.TrackNumber()) {
+        json body;
+        body["warning"] = controller_.BackButtonOptions.WarningMessage;
+        body["reload"] = true;
+        return JsonResponse(409, body);
+    }
+    TIWControl* control = form->FindControl(list.Values("vs_control"));
+    if (control == nullptr || !list.Contains("vs_control"))
+        return JsonError(400, "Unknown control \"" + list.Values("vs_control") + "\".");
+    TAsyncEvent event{};
+    if (!ParseEvent(list.Values("vs_event"), event))
+        return JsonError(400, "Unknown event \"" + list.Values("vs_event") + "\".");
+    const TIWControl::THandler* handler = control->EventHandler(event);
+    if (handler == nullptr)
+        return JsonError(400, "Control " + control->HTMLName() + " has no handler for \"" + list.Values("vs_event") + "\".");
+
+    std::vector<std::pair<TIWControl*, const std::string*>> posted;
+    for (const auto& [name, value] : list.Pairs()) {
+        if (name.rfind("vs_", 0) == 0) continue;
+        TIWControl* target = form->FindControl(name);
+        if (target == nullptr || !target->SubmitsValue()) return JsonError(400, "Unknown control \"" + name + "\".");
+        posted.emplace_back(target, &value);
+    }
+    for (const auto& [target, value] : posted) {
+        if (!target->Enabled() || target->Changed(TControlProp::Value)) continue;
+        if (!target->ApplyPostedValue(*value))
+            return JsonError(400, "The value posted for " + target->HTMLName() + " is not valid.");
+    }
+
+    application.BeginAsyncEvent();
+    try {
+        (*handler)();
+    } catch (...) {
+        application.EndAsyncEvent();
+        application.DiscardPendingOutput();
+        const std::string message = Describe(std::current_exception());
+        std::cerr << "web: event " << control->HTMLName() << " failed: " << message << "\n";
+        return JsonError(500, "The event could not be processed: " + message);
+    }
+    application.EndAsyncEvent();
+
+    json reply;
+    if (application.Terminated()) {
+        reply["redirect"] = "/";
+        return JsonResponse(200, reply);
+    }
+    if (application.ActiveForm() != form) {
+        reply["reload"] = true;  // the pending scripts, focus and alerts go out with the draw
+        return JsonResponse(200, reply);
+    }
+    json updates = json::array();
+    for (TIWControl* c : form->Controls()) c->WriteChanges(updates);
+    form->ClearControlChanges();
+    TPendingOutput output = application.TakePendingOutput();
+    reply["updates"] = std::move(updates);
+    reply["scripts"] = output.replyScripts;
+    reply["init"] = output.initScripts;
+    reply["focus"] = output.focus;
+    reply["alerts"] = output.alerts;
+    return JsonResponse(200, reply);
+}
+
+http::Response TWebDispatcher::CallBack(TBrowserSession& session, const http::Request& request, const std::string& name)
+{
+    TIWAppForm* form = session.Application().ActiveForm();
+    const TIWAppForm::TCallBack* callBack = form == nullptr ? nullptr : form->FindCallBack(name);
+    if (callBack == nullptr) return http::ErrorPage(404, "The active page has no callback named \"" + name + "\".");
+    auto fields = http::ParseFormFields(http::SplitTarget(request.target).query);
+    if (!fields) return http::ErrorPage(400, "The callback's fields are malformed (bad percent-encoding or not UTF-8).");
+    if (request.method == "POST" && !request.body.empty()) {
+        if (!IsFormEncoded(request)) return http::ErrorPage(415, "A callback body is application/x-www-form-urlencoded.");
+        auto bodyFields = http::ParseFormFields(request.body);
+        if (!bodyFields) return http::ErrorPage(400, "The callback's fields are malformed (bad percent-encoding or not UTF-8).");
+        fields->insert(fields->end(), bodyFields->begin(), bodyFields->end());
+    }
+    try {
+        http::Response response = http::TextResponse(200, callBack->proc(TNameValueList(std::move(*fields))), callBack->contentType);
+        response.SetHeader("Cache-Control", "no-store");
+        return response;
+    } catch (...) {
+        const std::string message = Describe(std::current_exception());
+        std::cerr << "web: callback " << name << " failed: " << message << "\n";
+        return http::ErrorPage(500, "The callback failed: " + message);
+    }
+}
+
+}  // namespace vs

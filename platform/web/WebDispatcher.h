@@ -1,0 +1,78 @@
+#pragma once
+// Turns one HTTP request into the layer's answer. The routes:
+//
+//   GET  /                          a new session; 302 to /<session>/
+//   GET  /<session>/                the active form, drawn in full (OnRefreshForm first)
+//   POST /<session>/event           one asynchronous event; JSON reply
+//   GET|POST /<session>/callback/<name>   a named callback of the active form
+//   GET|HEAD /node_modules/<package>/...  the browser libraries of package.json
+//   GET|HEAD /users/...             the users' photos
+//   GET|HEAD /...  and /<session>/...     files of templates/wwwroot
+//
+// The request of a session runs under the session's lock, with the session's web
+// application bound to the serving thread.
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/web/FormText.h"
+#include "platform/web/IWServerControllerBase.h"
+#include "platform/web/PageRenderer.h"
+#include "platform/web/SessionStore.h"
+#include "platform/web/TemplateCache.h"
+#include "platform/web/http/HttpTypes.h"
+#include "platform/web/http/StaticFiles.h"
+
+namespace vs {
+
+struct TDispatcherSettings {
+    std::string formsFolder;
+    std::string templatesFolder;
+    std::string wwwrootFolder;
+    std::string nodeModulesFolder;
+    std::set<std::string> nodePackages;  // the packages served from node_modules
+    std::string usersFolder;
+    std::chrono::milliseconds lockTimeout{30000};
+    std::chrono::milliseconds lockPoll{100};
+};
+
+class TWebDispatcher {
+public:
+    TWebDispatcher(TIWServerControllerBase& controller, TFormFactory mainForm, TSessionStore& store,
+                   TDispatcherSettings settings);
+
+    http::Response Handle(const http::Request& request);
+    const TFormTextCache& FormTexts() const { return formTexts_; }
+
+private:
+    http::Response NewSession();
+    http::Response SessionRequest(const http::Request& request, const std::string& id,
+                                  const std::vector<std::string>& rest);
+    http::Response Draw(TBrowserSession& session);
+    http::Response Event(TBrowserSession& session, const http::Request& request);
+    http::Response CallBack(TBrowserSession& session, const http::Request& request, const std::string& name);
+    http::Response UnknownSession(const http::Request& request, bool page);
+    http::Response Static(const http::Request& request, const std::vector<std::string>& segments);
+    // The end of a session request: frees released forms, or the whole session after
+    // "Sair", and stamps the time of the request.
+    void Finish(TBrowserSession& session);
+
+    TIWServerControllerBase& controller_;
+    TFormFactory mainForm_;
+    TSessionStore& store_;
+    TDispatcherSettings settings_;
+    TFormTextCache formTexts_;
+    TTemplateCache templates_;
+    TPageRenderer renderer_;
+    http::StaticFiles wwwroot_;
+    http::StaticFiles nodeModules_;
+    http::StaticFiles users_;
+};
+
+// The names of the "dependencies" of a package.json (empty when it cannot be read).
+std::set<std::string> PackageDependencies(const std::string& packageJsonPath);
+
+}  // namespace vs

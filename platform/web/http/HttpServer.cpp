@@ -1,0 +1,257 @@
+#include "platform/web/http/HttpServer.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace vs::http {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = boost::beast::http;
+using tcp = net::ip::tcp;
+
+namespace {
+
+void Fail(beast::error_code ec, const char* what)
+{
+    if (ec == net::error::operation_aborted || ec == beast::error::timeout || ec == net::error::eof ||
+        ec == bhttp::error::end_of_stream || ec == net::error::connection_reset)
+        return;
+    std::cerr << "http: " << what << ": " << ec.message() << "\n";
+}
+
+Request ToRequest(const bhttp::request<bhttp::string_body>& message)
+{
+    Request request;
+    request.method = std::string(message.method_string());
+    request.target = std::string(message.target());
+    request.keepAlive = message.keep_alive();
+    request.body = message.body();
+    for (const auto& field : message) {
+        std::string name(field.name_string());
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        request.headers.emplace_back(std::move(name), std::string(field.value()));
+    }
+    return request;
+}
+
+template <class Body>
+void CopyHeaders(const Response& response, bhttp::response<Body>& message)
+{
+    for (const auto& [name, value] : response.headers) message.set(name, value);
+    message.set(bhttp::field::server, "vendrasol");
+}
+
+bhttp::message_generator ToMessage(Response response, unsigned version, bool keepAlive)
+{
+    if (!response.file.empty()) {
+        bhttp::file_body::value_type file;
+        beast::error_code ec;
+        file.open(response.file.c_str(), beast::file_mode::scan, ec);
+        if (!ec) {
+            if (response.headOnly) {
+                bhttp::response<bhttp::empty_body> head{bhttp::status::ok, version};
+                CopyHeaders(response, head);
+                head.content_length(response.fileSize);
+                head.keep_alive(keepAlive);
+                return head;
+            }
+            bhttp::response<bhttp::file_body> message{bhttp::status::ok, version};
+            CopyHeaders(response, message);
+            message.keep_alive(keepAlive);
+            message.body() = std::move(file);
+            message.prepare_payload();
+            return message;
+        }
+        response = ErrorPage(404, "The file was not found.");
+    }
+    bhttp::response<bhttp::string_body> message{static_cast<bhttp::status>(response.status), version};
+    CopyHeaders(response, message);
+    message.keep_alive(keepAlive);
+    const auto length = response.body.size();
+    if (!response.headOnly) message.body() = std::move(response.body);
+    message.prepare_payload();
+    if (response.headOnly) message.content_length(length);
+    return message;
+}
+
+// One connection: reads a request, hands it to a worker, writes the answer, repeats.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket&& socket, const ServerOptions& options, const Handler& handler, net::thread_pool& workers)
+        : stream_(std::move(socket)), options_(options), handler_(handler), workers_(workers)
+    {
+    }
+
+    void Run()
+    {
+        net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->DoRead(); });
+    }
+
+private:
+    void DoRead()
+    {
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(options_.headerLimit));
+        parser_->body_limit(options_.bodyLimit);
+        stream_.expires_after(options_.readTimeout);
+        bhttp::async_read(stream_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    }
+
+    void OnRead(beast::error_code ec)
+    {
+        if (ec == bhttp::error::end_of_stream) return DoClose();
+        if (ec) return AnswerReadError(ec);
+        auto message = parser_->release();
+        const unsigned version = message.version();
+        const bool keepAlive = message.keep_alive();
+        net::post(workers_, [self = shared_from_this(), request = ToRequest(message), version, keepAlive]() mutable {
+            auto generator = self->HandleSafely(request, version, keepAlive);
+            net::post(self->stream_.get_executor(),
+                      [self, generator = std::move(generator), keepAlive]() mutable {
+                          self->DoWrite(std::move(generator), keepAlive);
+                      });
+        });
+    }
+
+    bhttp::message_generator HandleSafely(const Request& request, unsigned version, bool keepAlive)
+    {
+        try {
+            return ToMessage(handler_(request), version, keepAlive);
+        } catch (const std::exception& e) {
+            std::cerr << "http: handler failed: " << e.what() << "\n";
+        } catch (...) {
+            std::cerr << "http: handler failed\n";
+        }
+        return ToMessage(ErrorPage(500, "The server could not answer this request."), version, keepAlive);
+    }
+
+    // A request that could not be read: answer what can be answered, then close.
+    void AnswerReadError(beast::error_code ec)
+    {
+        unsigned status = 0;
+        std::string text;
+        if (ec == bhttp::error::body_limit) {
+            status = 413;
+            text = "The request body is larger than the server accepts.";
+        } else if (ec == bhttp::error::header_limit) {
+            status = 431;
+            text = "The request headers are larger than the server accepts.";
+        } else if (ec == beast::error::timeout) {
+            if (buffer_.size() == 0 && !parser_->got_some()) return DoClose();
+            status = 408;
+            text = "The request did not arrive in time.";
+        } else if (ec.category() == bhttp::make_error_code(bhttp::error::bad_target).category()) {
+            status = 400;
+            text = "The request is not valid HTTP.";
+        } else {
+            Fail(ec, "read");
+            return DoClose();
+        }
+        DoWrite(ToMessage(ErrorPage(status, text), 11, false), false);
+    }
+
+    void DoWrite(bhttp::message_generator generator, bool keepAlive)
+    {
+        stream_.expires_after(options_.writeTimeout);
+        beast::async_write(stream_, std::move(generator),
+                           [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+                               if (ec) return Fail(ec, "write");
+                               if (!keepAlive) return self->DoClose();
+                               self->DoRead();
+                           });
+    }
+
+    void DoClose()
+    {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    }
+
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+    const ServerOptions& options_;
+    const Handler& handler_;
+    net::thread_pool& workers_;
+};
+
+}  // namespace
+
+struct Server::Impl {
+    Impl(ServerOptions o, Handler h)
+        : options(std::move(o)), handler(std::move(h)), io(static_cast<int>(options.ioThreads)), acceptor(io),
+          workers(options.workerThreads)
+    {
+    }
+
+    void DoAccept()
+    {
+        acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+            if (ec) {
+                if (ec == net::error::operation_aborted) return;
+                Fail(ec, "accept");
+            } else {
+                std::make_shared<Connection>(std::move(socket), options, handler, workers)->Run();
+            }
+            if (acceptor.is_open()) DoAccept();
+        });
+    }
+
+    ServerOptions options;
+    Handler handler;
+    net::io_context io;
+    tcp::acceptor acceptor;
+    net::thread_pool workers;
+    std::vector<std::thread> threads;
+    unsigned short port = 0;
+    bool running = false;
+};
+
+Server::Server(ServerOptions options, Handler handler) : impl_(std::make_unique<Impl>(std::move(options), std::move(handler)))
+{
+}
+
+Server::~Server() { Stop(); }
+
+void Server::Start()
+{
+    auto& d = *impl_;
+    const tcp::endpoint endpoint{net::ip::make_address(d.options.address), d.options.port};
+    d.acceptor.open(endpoint.protocol());
+    d.acceptor.set_option(net::socket_base::reuse_address(true));
+    d.acceptor.bind(endpoint);
+    d.acceptor.listen(net::socket_base::max_listen_connections);
+    d.port = d.acceptor.local_endpoint().port();
+    d.DoAccept();
+    d.running = true;
+    for (unsigned i = 0; i < std::max(1u, d.options.ioThreads); ++i) d.threads.emplace_back([&d] { d.io.run(); });
+}
+
+void Server::Stop()
+{
+    auto& d = *impl_;
+    if (!d.running) return;
+    d.running = false;
+    d.io.stop();
+    for (auto& thread : d.threads) thread.join();
+    d.threads.clear();
+    beast::error_code ec;
+    d.acceptor.close(ec);
+    d.workers.join();
+}
+
+unsigned short Server::Port() const { return impl_->port; }
+
+}  // namespace vs::http

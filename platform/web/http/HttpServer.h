@@ -1,0 +1,50 @@
+#pragma once
+// An HTTP/1.1 server on Boost.Beast: a listener, a fixed set of I/O threads that read
+// and write, and a separate pool of worker threads that run the handler, so a handler
+// that blocks (on the database, on a busy session) never stalls another connection.
+// Every read has a deadline; headers and bodies have size limits; a request the server
+// cannot read gets a 4xx answer before the connection closes, and an exception from
+// the handler a 500.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/web/http/HttpTypes.h"
+
+namespace vs::http {
+
+using Handler = std::function<Response(const Request&)>;
+
+struct ServerOptions {
+    std::string address = "0.0.0.0";
+    unsigned short port = 8888;  // 0: any free port
+    unsigned ioThreads = 2;
+    unsigned workerThreads = 16;
+    std::size_t headerLimit = 16 * 1024;
+    std::size_t bodyLimit = 1024 * 1024;
+    std::chrono::milliseconds readTimeout{30000};
+    std::chrono::milliseconds writeTimeout{60000};
+};
+
+class Server {
+public:
+    Server(ServerOptions options, Handler handler);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds and starts the threads; throws when the address cannot be bound.
+    void Start();
+    // Stops accepting, closes the connections and joins every thread.
+    void Stop();
+    unsigned short Port() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vs::http

@@ -1,0 +1,79 @@
+#include "platform/web/http/HttpTypes.h"
+
+#include <boost/beast/http/status.hpp>
+
+#include "platform/rtl/Escape.h"
+
+namespace vs::http {
+
+namespace {
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Request::Header(const std::string& lowerName) const
+{
+    for (const auto& [name, value] : headers)
+        if (name == lowerName) return value;
+    return {};
+}
+
+void Response::SetHeader(const std::string& name, const std::string& value)
+{
+    for (auto& header : headers) {
+        if (SameName(header.first, name)) {
+            header.second = value;
+            return;
+        }
+    }
+    headers.emplace_back(name, value);
+}
+
+std::string Response::Header(const std::string& name) const
+{
+    for (const auto& header : headers)
+        if (SameName(header.first, name)) return header.second;
+    return {};
+}
+
+Response TextResponse(unsigned status, const std::string& text, const std::string& contentType)
+{
+    Response response;
+    response.status = status;
+    response.body = text;
+    response.SetHeader("Content-Type", contentType);
+    return response;
+}
+
+Response ErrorPage(unsigned status, const std::string& message)
+{
+    const std::string reason(boost::beast::http::obsolete_reason(static_cast<boost::beast::http::status>(status)));
+    const std::string title = std::to_string(status) + " " + reason;
+    Response response = TextResponse(status,
+                                     "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
+                                         "</title></head><body><h1>" + HtmlEscape(title) + "</h1><p>" +
+                                         HtmlEscape(message) + "</p></body></html>\n",
+                                     "text/html; charset=utf-8");
+    response.SetHeader("Cache-Control", "no-store");
+    return response;
+}
+
+Response Redirect(unsigned status, const std::string& location)
+{
+    Response response;
+    response.status = status;
+    response.SetHeader("Location", location);
+    response.SetHeader("Cache-Control", "no-store");
+    return response;
+}
+
+}  // namespace vs::http

@@ -1,0 +1,44 @@
+#pragma once
+// The request and response that cross the seam between the HTTP server and the
+// application: plain values, no socket. A response either holds its body or names a
+// file that the server streams.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vs::http {
+
+struct Request {
+    std::string method;  // "GET", "POST", ...
+    std::string target;  // as sent: path and query, still percent-encoded
+    std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
+    std::string body;
+    bool keepAlive = true;
+
+    // The value of the first header named `lowerName`; empty when absent.
+    std::string Header(const std::string& lowerName) const;
+};
+
+struct Response {
+    unsigned status = 200;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    std::filesystem::path file;  // when set, the body is this file's content
+    std::uint64_t fileSize = 0;
+    bool headOnly = false;       // HEAD: headers (with the body's length) but no body
+
+    void SetHeader(const std::string& name, const std::string& value);
+    std::string Header(const std::string& name) const;
+};
+
+// A response with a short text body.
+Response TextResponse(unsigned status, const std::string& text,
+                      const std::string& contentType = "text/plain; charset=utf-8");
+// A small HTML error page: the status line as title and `message` (escaped) as text.
+Response ErrorPage(unsigned status, const std::string& message);
+Response Redirect(unsigned status, const std::string& location);
+
+}  // namespace vs::http

@@ -1,0 +1,94 @@
+// The request handler on its own, without a socket: the routes and their answers.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "WebTestForms.h"
+#include "platform/web/WebDispatcher.h"
+
+using namespace vs;
+using namespace vs::test;
+
+namespace {
+
+class Dispatcher : public ::testing::Test {
+protected:
+    Dispatcher() : store(std::chrono::minutes(60)), dispatcher(controller, [] { return std::make_unique<TfrmTeste>(); }, store, Settings()) {}
+
+    static TDispatcherSettings Settings()
+    {
+        TDispatcherSettings s;
+        s.formsFolder = VS_WEB_TEST_DIR "/forms";
+        s.templatesFolder = VS_WEB_TEST_DIR "/templates";
+        s.wwwrootFolder = VS_SOURCE_DIR "/templates/wwwroot";
+        s.nodeModulesFolder = VS_SOURCE_DIR "/node_modules";
+        s.nodePackages = {"jquery"};
+        s.usersFolder = VS_WEB_TEST_DIR "/templates";
+        return s;
+    }
+
+    http::Response Call(const std::string& method, const std::string& target, const std::string& body = "")
+    {
+        http::Request request;
+        request.method = method;
+        request.target = target;
+        request.body = body;
+        if (!body.empty()) request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
+        return dispatcher.Handle(request);
+    }
+
+    TTestServerController controller;
+    TSessionStore store;
+    TWebDispatcher dispatcher;
+};
+
+}  // namespace
+
+TEST_F(Dispatcher, NewSessionDrawAndEventWithoutASocket)
+{
+    const auto created = Call("GET", "/");
+    ASSERT_EQ(created.status, 302u);
+    const std::string page = created.Header("Location");
+    ASSERT_TRUE(std::regex_match(page, std::regex("/[A-Za-z0-9_-]{32}/")));
+    EXPECT_EQ(store.Count(), 1u);
+
+    const auto drawn = Call("GET", page);
+    ASSERT_EQ(drawn.status, 200u);
+    EXPECT_EQ(drawn.Header("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(drawn.Header("Cache-Control"), "no-store");
+    std::smatch track;
+    ASSERT_TRUE(std::regex_search(drawn.body, track, std::regex("\"track\":(\\d+)")));
+
+    const auto event = Call("POST", page + "event", "vs_track=" + track[1].str() + "&vs_control=BTNAPLICAR&vs_event=click&EDTNOME=Ana");
+    ASSERT_EQ(event.status, 200u) << event.body;
+    const auto reply = nlohmann::json::parse(event.body);
+    EXPECT_EQ(reply["focus"], "EDTVALOR");
+}
+
+TEST_F(Dispatcher, RoutesAnswerBadRequestsClearly)
+{
+    const std::string page = Call("GET", "/").Header("Location");
+    const struct {
+        std::string method, target;
+        unsigned status;
+    } cases[] = {
+        {"POST", "/", 405},
+        {"GET", page + "event", 405},
+        {"DELETE", page, 405},
+        {"GET", "/%zz", 400},
+        {"GET", "/%ff", 400},
+        {"GET", "/../CMakeLists.txt", 400},
+        {"GET", page + "../../CMakeLists.txt", 400},
+        {"GET", "/assets/../../CMakeLists.txt", 400},
+        {"GET", "/nada.css", 404},
+        {"GET", "/node_modules/playwright-core/package.json", 404},
+        {"GET", "/node_modules/jquery/../../package.json", 400},
+        {"POST", "/vsweb.js", 405},
+        {"GET", "/vsweb.js", 200},
+        {"GET", page + "vsweb.js", 200},
+        {"GET", page.substr(0, page.size() - 1), 301},
+        {"GET", page + "callback/NaoHa", 404},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Call(c.method, c.target).status, c.status) << c.method << " " << c.target;
+}

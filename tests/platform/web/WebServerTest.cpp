@@ -1,0 +1,317 @@
+// HTTP tests against the real server on an ephemeral port, with the test forms.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <thread>
+
+#include "HttpTestClient.h"
+#include "WebTestForms.h"
+#include "platform/web/WebServer.h"
+
+using namespace vs;
+using namespace vs::test;
+using json = nlohmann::ordered_json;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct TPage {
+    std::string url;  // "/<session>/"
+    std::string track;
+    std::string html;
+};
+
+class WebServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TWebProbe::Reset();
+        StartServer({});
+    }
+    void TearDown() override { server.reset(); }
+
+    void StartServer(std::optional<std::chrono::milliseconds> timeout, std::chrono::milliseconds reaper = 60s)
+    {
+        server.reset();
+        TWebServerOptions options;
+        options.contentFolder = VS_SOURCE_DIR;
+        options.formsFolder = VS_WEB_TEST_DIR "/forms";
+        options.templatesFolder = VS_WEB_TEST_DIR "/templates";
+        options.usersFolder = VS_WEB_TEST_DIR "/templates";
+        options.bodyLimit = 64 * 1024;
+        options.workerThreads = 4;
+        options.sessionTimeout = timeout;
+        options.reaperInterval = reaper;
+        options.extraForms = {[] { return std::make_unique<TfrmSegundo>(); }};
+        server = std::make_unique<TWebServer>(std::make_unique<TTestServerController>(),
+                                              [] { return std::make_unique<TfrmTeste>(); }, options);
+        server->Start();
+        port = server->Port();
+    }
+
+    TPage Draw(const std::string& url)
+    {
+        const auto drawn = HttpGet(port, url);
+        EXPECT_EQ(drawn.status, 200u) << url;
+        std::smatch track;
+        EXPECT_TRUE(std::regex_search(drawn.body, track, std::regex("\"track\":(\\d+)")));
+        return {url, track.size() > 1 ? track[1].str() : "", drawn.body};
+    }
+
+    TPage NewPage()
+    {
+        const auto created = HttpGet(port, "/");
+        EXPECT_EQ(created.status, 302u);
+        return Draw(created.Header("location"));
+    }
+
+    THttpResult Event(const TPage& page, const std::string& control, const std::string& event,
+                      const std::string& fields = "")
+    {
+        return HttpPost(port, page.url + "event",
+                        "vs_track=" + page.track + "&vs_control=" + control + "&vs_event=" + event + fields);
+    }
+
+    json EventJson(const TPage& page, const std::string& control, const std::string& event, const std::string& fields = "")
+    {
+        const auto result = Event(page, control, event, fields);
+        EXPECT_EQ(result.status, 200u) << result.body;
+        EXPECT_EQ(result.Header("content-type"), "application/json; charset=utf-8");
+        return json::parse(result.body);
+    }
+
+    std::unique_ptr<TWebServer> server;
+    unsigned short port = 0;
+};
+
+}  // namespace
+
+TEST_F(WebServerTest, NewSessionRedirectsToItsPage)
+{
+    const auto created = HttpGet(port, "/");
+    EXPECT_EQ(created.status, 302u);
+    EXPECT_TRUE(std::regex_match(created.Header("location"), std::regex("/[A-Za-z0-9_-]{32}/")));
+    EXPECT_EQ(server->SessionCount(), 1u);
+    EXPECT_TRUE(TWebProbe::dataWasNullDuringCreation);
+    const auto other = HttpGet(port, "/");
+    EXPECT_NE(other.Header("location"), created.Header("location"));
+}
+
+TEST_F(WebServerTest, DrawFillsControlTagsAndHandsOtherTagsToOnUnknownTag)
+{
+    const TPage page = NewPage();
+    const std::string& html = page.html;
+    EXPECT_NE(html.find("<title>Página <de> teste</title>"), std::string::npos);  // the handler's value is HTML
+    EXPECT_NE(html.find("<input type=\"text\" id=\"EDTNOME\" name=\"EDTNOME\" class=\"form-control\" "
+                        "placeholder=\"Seu nome\" onfocus=\"this.select();\" value=\"\" maxlength=\"20\">"),
+              std::string::npos);
+    EXPECT_NE(html.find("id=\"EDTVALOR\""), std::string::npos);  // tags name controls in any case
+    EXPECT_NE(html.find("<span id=\"LBLHTML\" name=\"LBLHTML\"><b>negrito</b></span>"), std::string::npos);
+    EXPECT_NE(html.find("desconhecida=[] vazio=[]"), std::string::npos);
+    EXPECT_NE(html.find("{% nao e tag %} {%sem fim"), std::string::npos);
+    EXPECT_NE(html.find("<head><script src=\"/node_modules/jquery/dist/jquery.min.js\"></script>"
+                        "<script src=\"/vsweb.js\"></script><script>VS.lockUntilLoaded();</script>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<script>VS.boot({\"url\":\"" + page.url + "\",\"track\":" + page.track), std::string::npos);
+    EXPECT_NE(html.find("\"events\":{\"EDTNOME\":[\"change\"],\"BTNAPLICAR\":[\"click\"]"), std::string::npos);
+    EXPECT_LT(html.find("VS.boot("), html.find("</body>"));
+
+    // OnRefreshForm runs on every full draw, a reload included, and not on events.
+    EXPECT_NE(html.find("atualizacoes=1"), std::string::npos);
+    EventJson(page, "BTNAPLICAR", "click");
+    EXPECT_NE(Draw(page.url).html.find("atualizacoes=2"), std::string::npos);
+}
+
+TEST_F(WebServerTest, EventRoundTripSyncsValuesAndAnswersChangesScriptsFocusAndAlert)
+{
+    const TPage page = NewPage();
+    const json reply = EventJson(page, "BTNAPLICAR", "click", "&EDTNOME=Ana&EDTVALOR=2.5&CMBSTATUS=1&MEMOBS=x&EDTCODIGO=abc");
+    EXPECT_EQ(reply["updates"].dump(),
+              R"([{"id":"EDTNOME","class":"form-control ok"},{"id":"EDTVALOR","value":"5"},)"
+              R"({"id":"EDTCODIGO","value":"ABC"},{"id":"LBLMSG","text":"Olá, Ana <b>"}])");
+    EXPECT_EQ(reply["scripts"], json::parse(R"(["reply1();", "reply2();"])"));
+    EXPECT_EQ(reply["init"], json::parse(R"(["init1();", "init2();"])"));
+    EXPECT_EQ(reply["focus"], "EDTVALOR");
+    EXPECT_EQ(reply["alerts"], json::parse(R"(["Aviso!"])"));
+
+    // Everything went out once: a second event carries only its own output.
+    const json again = EventJson(page, "EDTNOME", "change", "&EDTNOME=Bia");
+    EXPECT_EQ(again["updates"], json::array());
+    EXPECT_EQ(again["scripts"], json::array());
+    EXPECT_EQ(again["focus"], "");
+}
+
+TEST_F(WebServerTest, ServerChangeNotYetSentWinsOverThePostedValue)
+{
+    const TPage page = NewPage();
+    EXPECT_EQ(HttpGet(port, page.url + "callback/Muda").body, "ok");  // sets edtNOME on the server
+    const json reply = EventJson(page, "BTNAPLICAR", "click", "&EDTNOME=do+navegador");
+    EXPECT_EQ(reply["updates"][0]["value"], "DO CALLBACK");
+    EXPECT_EQ(reply["updates"].back()["text"], "Olá, DO CALLBACK <b>");
+}
+
+TEST_F(WebServerTest, NavigationInsideAnEventDrawsTheNewFormWithItsStartupScript)
+{
+    const TPage page = NewPage();
+    const json reply = EventJson(page, "BTNIR", "click");
+    EXPECT_EQ(reply, json::parse(R"({"reload": true})"));
+    const TPage next = Draw(page.url);
+    EXPECT_NE(next.html.find("<body class=\"mestre\"><header>Mestre</header>"), std::string::npos);
+    EXPECT_NE(next.html.find("<main><section id=\"segundo\">Segunda página <input"), std::string::npos);
+    EXPECT_NE(next.html.find("<title>Segundo</title>"), std::string::npos);
+    EXPECT_NE(next.html.find("\"init\":[\"depoisDeNavegar();\"],\"focus\":\"EDTCODIGO\""), std::string::npos);
+    EXPECT_NE(next.html.find("id=\"IWBTNACAO\""), std::string::npos);
+}
+
+TEST_F(WebServerTest, StalePageGetsTheBackButtonWarningAndTheSessionGoesOn)
+{
+    const TPage first = NewPage();
+    const TPage second = Draw(first.url);  // a reload: the first draw's track is old now
+    const auto stale = Event(first, "BTNAPLICAR", "click");
+    EXPECT_EQ(stale.status, 409u);
+    EXPECT_EQ(json::parse(stale.body), json::parse(R"({"warning": "Recurso não disponível", "reload": true})"));
+    EXPECT_EQ(EventJson(second, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
+}
+
+TEST_F(WebServerTest, NamedCallbackAnswersWithTheRoutinesText)
+{
+    const TPage page = NewPage();
+    const auto got = HttpGet(port, page.url + "callback/Dados?draw=3&search%5Bvalue%5D=ab+c");
+    EXPECT_EQ(got.status, 200u);
+    EXPECT_EQ(got.body, R"({"draw": 3, "busca": "ab c"})");
+    EXPECT_EQ(got.Header("content-type"), "application/json; charset=utf-8");
+    EXPECT_EQ(HttpPost(port, page.url + "callback/Dados", "draw=4").body, R"({"draw": 4, "busca": ""})");
+    EXPECT_EQ(HttpGet(port, page.url + "callback/Outro").status, 404u);
+    EXPECT_EQ(HttpGet(port, page.url + "callback/Dados?x=%zz").status, 400u);
+}
+
+TEST_F(WebServerTest, EventsOfOneSessionRunOneAfterTheOther)
+{
+    const TPage page = NewPage();
+    auto slow = [&] { return Event(page, "BTNLENTO", "click").status; };
+    auto a = std::async(std::launch::async, slow);
+    auto b = std::async(std::launch::async, slow);
+    EXPECT_EQ(a.get(), 200u);
+    EXPECT_EQ(b.get(), 200u);
+    EXPECT_EQ(TWebProbe::maxEventsRunning, 1);
+    // Each event saw the other's change: the text grew twice.
+    EXPECT_EQ(EventJson(page, "BTNAPLICAR", "click")["updates"].back()["text"], "Olá, ++ <b>");
+}
+
+TEST_F(WebServerTest, AWaiterPastTheLockTimeOutFailsCleanly)
+{
+    const TPage page = NewPage();
+    std::vector<std::future<unsigned>> calls;
+    for (int i = 0; i < 3; ++i)  // 250 ms each; the lock time-out is 400 ms
+        calls.push_back(std::async(std::launch::async, [&] { return Event(page, "BTNLENTO", "click").status; }));
+    std::map<unsigned, int> statuses;
+    for (auto& call : calls) ++statuses[call.get()];
+    EXPECT_EQ(statuses[200], 2);
+    EXPECT_EQ(statuses[503], 1);
+    EXPECT_EQ(EventJson(page, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
+}
+
+TEST_F(WebServerTest, ExpiredSessionsAreFreedByTheReaperAndRestarted)
+{
+    StartServer(200ms, 50ms);
+    const TPage page = NewPage();
+    EXPECT_EQ(TWebProbe::sessionsCreated, 1);
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(TWebProbe::sessionsFreed, 1);
+    EXPECT_EQ(server->SessionCount(), 0u);
+    const auto event = Event(page, "BTNAPLICAR", "click");
+    EXPECT_EQ(event.status, 404u);
+    EXPECT_EQ(json::parse(event.body)["redirect"], "/");
+    const auto restarted = HttpGet(port, page.url);
+    EXPECT_EQ(restarted.status, 302u);
+    EXPECT_NE(restarted.Header("location"), page.url);
+    EXPECT_EQ(TWebProbe::sessionsCreated, 2);
+}
+
+TEST_F(WebServerTest, TerminateEndsTheSessionAtTheEndOfTheRequest)
+{
+    const TPage page = NewPage();
+    EXPECT_EQ(EventJson(page, "BTNSAIR", "click"), json::parse(R"({"redirect": "/"})"));
+    EXPECT_EQ(TWebProbe::sessionsFreed, 1);
+    EXPECT_EQ(server->SessionCount(), 0u);
+    EXPECT_EQ(HttpGet(port, page.url).status, 302u);  // a new sign-in
+}
+
+TEST_F(WebServerTest, ReleasingThePageWithoutANewOneLeavesNothingToDraw)
+{
+    const TPage page = NewPage();
+    EXPECT_EQ(EventJson(page, "BTNNADA", "click"), json::parse(R"({"reload": true})"));
+    const auto drawn = HttpGet(port, page.url);
+    EXPECT_EQ(drawn.status, 404u);
+    EXPECT_NE(drawn.body.find("This session has no page to show."), std::string::npos);
+    EXPECT_NE(drawn.body.find("<a href=\"/\">"), std::string::npos);
+}
+
+TEST_F(WebServerTest, AFailingHandlerGets500AndItsOutputIsDropped)
+{
+    const TPage page = NewPage();
+    const auto failed = Event(page, "BTNERRO", "click");
+    EXPECT_EQ(failed.status, 500u);
+    EXPECT_NE(json::parse(failed.body)["error"].get<std::string>().find("falha de teste"), std::string::npos);
+    EXPECT_EQ(EventJson(page, "BTNAPLICAR", "click")["init"], json::parse(R"(["init1();", "init2();"])"));
+}
+
+TEST_F(WebServerTest, BadInputGetsAClear4xxAndTheSessionStaysUsable)
+{
+    const TPage page = NewPage();
+    const std::string ok = "vs_track=" + page.track + "&vs_control=BTNAPLICAR&vs_event=click";
+    const struct {
+        std::string body;
+        unsigned status;
+    } events[] = {
+        {"vs_control=BTNAPLICAR&vs_event=click", 400},            // no track number
+        {"vs_track=x&vs_control=BTNAPLICAR&vs_event=click", 400},  // not a number
+        {"vs_track=" + page.track + "&vs_control=NAOHA&vs_event=click", 400},
+        {"vs_track=" + page.track + "&vs_event=click", 400},
+        {"vs_track=" + page.track + "&vs_control=BTNAPLICAR&vs_event=dblclick", 400},
+        {"vs_track=" + page.track + "&vs_control=EDTVALOR&vs_event=click", 400},  // no such handler
+        {ok + "&NAOHA=1", 400},
+        {ok + "&LBLMSG=x", 400},  // a label sends no value
+        {ok + "&CMBSTATUS=7", 400},
+        {ok + "&EDTNOME=%zz", 400},
+        {ok + "&EDTNOME=%ff%fe", 400},  // not UTF-8
+    };
+    for (const auto& e : events) {
+        const auto result = HttpPost(port, page.url + "event", e.body);
+        EXPECT_EQ(result.status, e.status) << e.body;
+        EXPECT_TRUE(json::parse(result.body).contains("error")) << e.body;
+    }
+    EXPECT_EQ(HttpPost(port, page.url + "event", ok, "text/plain").status, 415u);
+    EXPECT_EQ(HttpPost(port, page.url + "event", ok + "&EDTNOME=" + std::string(70000, 'a')).status, 413u);
+    EXPECT_EQ(HttpGet(port, page.url + "event").status, 405u);
+    EXPECT_EQ(Event({"/AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA/", "1", ""}, "BTNAPLICAR", "click").status, 404u);
+    EXPECT_EQ(HttpRaw(port, "GET /../../etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n").status, 400u);
+    EXPECT_EQ(HttpRaw(port, "GET /%2e%2e/%2e%2e/etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n").status, 400u);
+    EXPECT_EQ(HttpRaw(port, "GET /a%zz HTTP/1.1\r\nHost: x\r\n\r\n").status, 400u);
+    EXPECT_EQ(HttpRaw(port, "this is not http\r\n\r\n").status, 400u);
+    EXPECT_EQ(HttpRaw(port, "GET / HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n").status, 431u);
+
+    const json reply = EventJson(page, "BTNAPLICAR", "click", "&EDTNOME=Ana");
+    EXPECT_EQ(reply["updates"].back()["text"], "Olá, Ana <b>");
+}
+
+TEST_F(WebServerTest, StaticFilesHaveTheirContentTypesAndHeadHasNoBody)
+{
+    const auto script = HttpGet(port, "/vsweb.js");
+    EXPECT_EQ(script.status, 200u);
+    EXPECT_EQ(script.Header("content-type"), "text/javascript; charset=utf-8");
+    EXPECT_NE(script.body.find("VS.boot"), std::string::npos);
+    const auto head = HttpHead(port, "/vsweb.js");
+    EXPECT_EQ(head.status, 200u);
+    EXPECT_EQ(head.Header("content-length"), std::to_string(script.body.size()));
+    EXPECT_TRUE(head.body.empty());
+    const TPage page = NewPage();
+    EXPECT_EQ(HttpGet(port, page.url + "vsweb.js").body, script.body);  // relative to a page
+    EXPECT_EQ(HttpGet(port, "/users/Mestre.html").Header("content-type"), "text/html; charset=utf-8");
+    EXPECT_EQ(HttpGet(port, "/nada.png").status, 404u);
+    EXPECT_EQ(HttpRaw(port, "GET /vsweb.js HTTP/1.1\r\nHost: x\r\nIf-Modified-Since: " + script.Header("last-modified") +
+                                "\r\n\r\n").status,
+              304u);
+}
