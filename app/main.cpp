@@ -1,7 +1,87 @@
-#include <iostream>
+// The vendrasol server: reads the settings, makes the start-up registrations (the
+// server controller, then the main form), serves until SIGINT or SIGTERM, then stops
+// cleanly.
+//
+//   vendrasol [APPLICATION_FOLDER] [--content DIR]
+//
+// APPLICATION_FOLDER holds config.ini (default: the executable's folder); DIR holds
+// forms/, templates/ and node_modules/ (default: the source tree it was built from).
 
-int main()
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <pthread.h>
+#include <string>
+
+#include "app/FormularioProvisorio.h"
+#include "core/Configuracao.h"
+#include "core/Navegacao.h"
+#include "core/ServerController.h"
+#include "platform/web/WebRegistry.h"
+#include "platform/web/WebServer.h"
+
+namespace {
+
+struct TArguments {
+    std::string pastaAplicacao;
+    std::string pastaConteudo = VS_CONTENT_DIR;
+};
+
+bool ReadArguments(int argc, char** argv, TArguments& arguments)
 {
-    std::cout << "vendrasol: the web layer is not built yet\n";
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--content" && i + 1 < argc) arguments.pastaConteudo = argv[++i];
+        else if (!argument.empty() && argument[0] != '-' && arguments.pastaAplicacao.empty()) arguments.pastaAplicacao = argument;
+        else return false;
+    }
+    if (arguments.pastaAplicacao.empty())
+        arguments.pastaAplicacao = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+    return true;
+}
+
+// Blocks SIGINT and SIGTERM in this thread and every thread it starts; main waits for them.
+sigset_t BlockStopSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    TArguments arguments;
+    if (!ReadArguments(argc, argv, arguments)) {
+        std::cerr << "usage: vendrasol [APPLICATION_FOLDER] [--content DIR]\n";
+        return 2;
+    }
+    const sigset_t stopSignals = BlockStopSignals();
+    try {
+        vs::CarregaConfiguracao(arguments.pastaAplicacao);
+        vs::RegistraServerController();
+        vs::SetAsMainForm<vs::TfrmProvisorio>();
+
+        vs::TWebServerOptions options;
+        options.contentFolder = arguments.pastaConteudo;
+        options.address = vs::Configuracao().Endereco;
+        options.port = vs::Configuracao().Porta;
+        options.extraForms = vs::PaginasRegistradas();
+        vs::TWebServer server(vs::RegisteredServerController()(), vs::RegisteredMainForm(), options);
+        server.Start();
+        std::cout << "vendrasol: serving on " << vs::Configuracao().Endereco << ":" << server.Port() << std::endl;
+
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        std::cout << "vendrasol: stopping" << std::endl;
+        server.Stop();
+    } catch (const std::exception& e) {
+        std::cerr << "vendrasol: " << e.what() << "\n";
+        return 1;
+    }
     return 0;
 }

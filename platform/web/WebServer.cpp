@@ -51,6 +51,8 @@ void TWebServer::Start()
     settings.templatesFolder =
         d.options.templatesFolder.empty() ? (content / "templates").string() : d.options.templatesFolder;
     d.controller->Load(settings.formsFolder);
+    if (d.options.address) d.controller->Address = *d.options.address;
+    if (d.options.port) d.controller->Port = *d.options.port;
     d.controller->DoConfig();
 
     settings.wwwrootFolder = (content / "templates" / "wwwroot").string();

@@ -18,6 +18,8 @@ namespace vs {
 
 struct TWebServerOptions {
     std::string contentFolder;      // holds forms/, templates/ (with wwwroot/) and node_modules/
+    std::optional<std::string> address;  // replace the controller's Address and Port
+    std::optional<int> port;
     std::string formsFolder;        // empty: <contentFolder>/forms
     std::string templatesFolder;    // empty: <contentFolder>/templates (wwwroot stays in the content folder)
     std::string usersFolder;        // the users' photos, served under /users/; empty: ./users

@@ -1,0 +1,108 @@
+#include "core/Navegacao.h"
+
+#include <array>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "core/UserSession.h"
+#include "platform/web/IWApplication.h"
+
+namespace vs {
+
+namespace {
+
+// The page names, in the order they are compared.
+constexpr std::array<const char*, 7> kPaginas{"Assinantes",           "Assinantes_Ed",    "Base_NCM", "Base_NCM_Ed",
+                                              "Inicio_Administrador", "Inicio_Assinante", "Notificacoes"};
+
+constexpr std::array<std::pair<const char*, const char*>, 5> kBuscas{{
+    {"assinantes", "$('#ModalBuscaAssinante').modal('hide');"},
+    {"municipios", "$('#ModalBuscaMunicipio').modal('hide');"},
+    {"planos", "$('#ModalBuscaPlano').modal('hide');"},
+    {"usuarios", "$('#ModalBuscaUsuario').modal('hide');"},
+    {"usuarios_perfis", "$('#ModalBuscaPerfil').modal('hide');"},
+}};
+
+struct TRegistro {
+    std::mutex mutex;
+    std::map<std::string, TFormFactory> paginas;
+};
+
+TRegistro& Registro()
+{
+    static TRegistro registro;
+    return registro;
+}
+
+TFormFactory FabricaDe(const std::string& nome)
+{
+    auto& registro = Registro();
+    std::lock_guard lock(registro.mutex);
+    auto it = registro.paginas.find(nome);
+    return it == registro.paginas.end() ? TFormFactory{} : it->second;
+}
+
+TIWApplication& AplicacaoAtual()
+{
+    TIWApplication* aplicacao = WebApplication();
+    if (aplicacao == nullptr) throw std::logic_error("navigation outside a request of a session");
+    return *aplicacao;
+}
+
+}  // namespace
+
+bool RegistraPagina(const std::string& NomePagina, TFormFactory Fabrica)
+{
+    bool conhecida = false;
+    for (const char* nome : kPaginas) conhecida = conhecida || NomePagina == nome;
+    if (!conhecida) throw std::invalid_argument("\"" + NomePagina + "\" is not a page name of the navigation table");
+    auto& registro = Registro();
+    std::lock_guard lock(registro.mutex);
+    registro.paginas[NomePagina] = std::move(Fabrica);
+    return true;
+}
+
+std::vector<TFormFactory> PaginasRegistradas()
+{
+    auto& registro = Registro();
+    std::lock_guard lock(registro.mutex);
+    std::vector<TFormFactory> fabricas;
+    for (const auto& [nome, fabrica] : registro.paginas) fabricas.push_back(fabrica);
+    return fabricas;
+}
+
+void AbreFormulario(const std::string& NomeForm)
+{
+    TIWApplication& aplicacao = AplicacaoAtual();
+    if (TIWAppForm* ativa = aplicacao.ActiveForm()) ativa->Release();
+    for (const char* nome : kPaginas) {
+        if (NomeForm != nome) continue;
+        const TFormFactory fabrica = FabricaDe(NomeForm);
+        if (!fabrica) {
+            std::cerr << "navigation: no page class is registered for \"" << NomeForm << "\"\n";
+            return;
+        }
+        aplicacao.CreateForm(fabrica)->Show();
+        return;
+    }
+    if (NomeForm == "Sair") aplicacao.Terminate();
+}
+
+std::string FechaBusca(const std::string& NomeBusca, const std::string& Chave)
+{
+    for (const auto& [nome, script] : kBuscas) {
+        if (NomeBusca == nome) AplicacaoAtual().CallBackResponse().AddJavaScriptToExecute(script);
+    }
+    return Chave;
+}
+
+std::string FechaBusca(const std::string& NomeBusca)
+{
+    TfrmUserSession* sessao = UserSession();
+    if (sessao == nullptr) throw std::logic_error("FechaBusca outside a request of a session");
+    return FechaBusca(NomeBusca, sessao->Chave);
+}
+
+}  // namespace vs

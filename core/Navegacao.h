@@ -1,0 +1,42 @@
+#pragma once
+// Navigation between the pages of a session. Every change of page goes through
+// AbreFormulario: it releases the active page first, for every name, then opens the
+// named page (creates it with the session's application as owner and shows it); "Sair"
+// ends the session instead; a name it does not know opens nothing, and the browser is
+// then told that the session has no page to show (with a link to a new sign-in).
+//
+// The page modules fill the registry that maps page names to page classes:
+//
+//     static const bool registrada = RegistraPagina<TfrmAssinantes>("Assinantes");
+//
+// (the executable links the pages whole, so such registrations always run). Only the
+// names of the navigation table can be registered.
+
+#include <string>
+#include <vector>
+
+#include "platform/web/IWAppForm.h"
+
+namespace vs {
+
+// Registers the page class opened by `NomePagina`; throws std::invalid_argument for a
+// name outside the navigation table. Returns true (for static registrations).
+bool RegistraPagina(const std::string& NomePagina, TFormFactory Fabrica);
+template <class F>
+bool RegistraPagina(const std::string& NomePagina)
+{
+    return RegistraPagina(NomePagina, [] { return std::make_unique<F>(); });
+}
+// The factories of every registered page (for the start-up check of their form texts).
+std::vector<TFormFactory> PaginasRegistradas();
+
+// Runs inside an event of the session's current page.
+void AbreFormulario(const std::string& NomeForm);
+
+// Hides the search dialog of `NomeBusca` (a script added to the reply of the current
+// asynchronous event) and returns `Chave` unchanged. The one-argument form returns the
+// session's Chave.
+std::string FechaBusca(const std::string& NomeBusca, const std::string& Chave);
+std::string FechaBusca(const std::string& NomeBusca);
+
+}  // namespace vs
