@@ -13,7 +13,7 @@
 #include <pthread.h>
 #include <string>
 
-#include "app/FormularioProvisorio.h"
+#include "core/Acesso.h"
 #include "core/Configuracao.h"
 #include "core/Navegacao.h"
 #include "core/ServerController.h"
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     try {
         vs::CarregaConfiguracao(arguments.pastaAplicacao);
         vs::RegistraServerController();
-        vs::SetAsMainForm<vs::TfrmProvisorio>();
+        vs::SetAsMainForm<vs::TfrmAcesso>();
 
         vs::TWebServerOptions options;
         options.contentFolder = arguments.pastaConteudo;

@@ -19,9 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the web server serves the users' photo folder and the templates' assets.
+// Where the web server serves the users' photo folder and the templates' assets
+// (templates/wwwroot at the site's root).
 constexpr char kEnderecoFotos[] = "/users/";
-constexpr char kEnderecoWwwroot[] = "/wwwroot/";
+constexpr char kEnderecoWwwroot[] = "/";
 constexpr char kPastaRelatorios[] = "./wwwroot/reports/";
 
 std::string CodificaParaUrl(const std::string& texto)

@@ -43,6 +43,11 @@ public:
     // MenuHtml. Catches its own errors: logs them and shows a browser alert.
     void CarregaDadosAssinante(int CodigoAssinante);
 
+    // Page navigation (core/Navegacao): opens the page `NomeForm` ("Sair" ends the
+    // session); hides the search dialog `NomeBusca` and returns Chave.
+    void AbreFormulario(const std::string& NomeForm);
+    std::string FechaBusca(const std::string& NomeBusca);
+
     // The whole side menu as HTML for the signed-in user, filling MenuFormularios with
     // the page names it offers; the empty text (and an empty list) on any error.
     std::string MontaMenu();

@@ -28,19 +28,6 @@ protected:
     }
 
     TDM& Dm() { return *sessao_->DM; }
-
-    // A user whose ID, e-mail and password are stored scrambled, lower-cased.
-    static void InsereUsuario(int codigo, const std::string& id, const std::string& senha, const std::string& extra = "1, 1")
-    {
-        TZQuery insere(&db_->Connection());
-        insere.SQL.Add("INSERT INTO USUARIOS (USR_CODIGO, USR_ID, USR_EMAIL, USR_SENHA, USR_TIPO, USR_STATUS)");
-        insere.SQL.Add("VALUES (:C, :ID, :EMAIL, :SENHA, " + extra + ")");
-        insere.ParamByName("C").AsInteger(codigo);
-        insere.ParamByName("ID").AsString(Criptografa(id));
-        insere.ParamByName("EMAIL").AsString(Criptografa(id + "@x.com"));
-        insere.ParamByName("SENHA").AsString(senha);
-        insere.ExecSQL();
-    }
 };
 
 TEST_F(AcessoConsultasTest, EmptyTableGetsTheInitialAdministratorOnce)
@@ -104,11 +91,11 @@ TEST_F(AcessoConsultasTest, ConcurrentSessionsOnAnEmptyTableCreateOneAdministrat
 
 TEST_F(AcessoConsultasTest, LookUpFindsOnlyActiveUsersWithTheirExactCredentials)
 {
-    InsereUsuario(1, "ana", Criptografa("ana123"));
-    InsereUsuario(2, "bia", GeraHashSenha("bia123"), "2, 1");
-    InsereUsuario(3, "caio", Criptografa("caio123"), "2, 0");    // inactive
-    InsereUsuario(4, "dora", Criptografa("dora123"), "NULL, 1");  // type NULL: an administrator
-    InsereUsuario(5, "o'neil", Criptografa("x\"y'z"), "2, 1");
+    InsereUsuario(1, "ana", Criptografa("ana123"), 1);
+    InsereUsuario(2, "bia", GeraHashSenha("bia123"), 2);
+    InsereUsuario(3, "caio", Criptografa("caio123"), 2, 0);    // inactive
+    InsereUsuario(4, "dora", Criptografa("dora123"), std::nullopt);  // type NULL: an administrator
+    InsereUsuario(5, "o'neil", Criptografa("x\"y'z"), 2);
 
     struct Caso {
         std::string login, senha;

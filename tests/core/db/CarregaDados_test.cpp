@@ -46,7 +46,7 @@ TEST_F(CarregaDadosTest, NullColumnsLoadTheirDefaults)
     EXPECT_EQ(Usuario().Perfil, 2);
     EXPECT_EQ(Usuario().Nome, "");
     EXPECT_EQ(Usuario().Email, "");
-    EXPECT_EQ(Usuario().Foto, "/wwwroot/assets/images/nophoto.jpg");
+    EXPECT_EQ(Usuario().Foto, "/assets/images/nophoto.jpg");
 }
 
 TEST_F(CarregaDadosTest, OnlyMasterOneIsMasterAndTheEmailIsUnscrambled)
@@ -72,7 +72,7 @@ TEST_F(CarregaDadosTest, PhotoIsServedFromTheUsersFolderOnlyWhenItsFileIsThere)
         bool arquivo;
         std::string endereco;
     };
-    const std::string semFoto = "/wwwroot/assets/images/nophoto.jpg";
+    const std::string semFoto = "/assets/images/nophoto.jpg";
     fs::create_directories("users/sub");
     CriaArquivo("segredo.jpg");
     for (const Caso& caso : {Caso{"ana.jpg", true, "/users/ana.jpg"},

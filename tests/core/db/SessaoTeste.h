@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vs::test {
@@ -34,12 +35,13 @@ protected:
         pastaOriginal_ = std::filesystem::current_path();
         Configura("");
         std::filesystem::current_path(pasta_.Path());
-        sessao_ = std::make_unique<TfrmUserSession>();
+        dono_ = std::make_unique<TfrmUserSession>();
+        sessao_ = dono_.get();
     }
 
     void TearDown() override
     {
-        sessao_.reset();
+        dono_.reset();
         std::filesystem::current_path(pastaOriginal_);
     }
 
@@ -65,13 +67,35 @@ protected:
         return query.Eof() ? std::string("<nenhuma linha>") : query.Field(0).AsString();
     }
 
+    // A user with ID `id` and e-mail `id`@x.com, both scrambled, and the password as
+    // stored (scrambled or hashed); a type of nullopt is stored as NULL.
+    static void InsereUsuario(int codigo, const std::string& id, const std::string& senhaArmazenada,
+                              std::optional<int> tipo, int status = 1)
+    {
+        TZQuery insere(&db_->Connection());
+        insere.SQL.Add("INSERT INTO USUARIOS (USR_CODIGO, USR_ID, USR_EMAIL, USR_SENHA, USR_TIPO, USR_STATUS, USR_NOME)");
+        insere.SQL.Add("VALUES (:C, :ID, :EMAIL, :SENHA, :TIPO, :STATUS, :NOME)");
+        insere.ParamByName("C").AsInteger(codigo);
+        insere.ParamByName("ID").AsString(Criptografa(id));
+        insere.ParamByName("EMAIL").AsString(Criptografa(id + "@x.com"));
+        insere.ParamByName("SENHA").AsString(senhaArmazenada);
+        if (tipo)
+            insere.ParamByName("TIPO").AsInteger(*tipo);
+        else
+            insere.ParamByName("TIPO").Clear();
+        insere.ParamByName("STATUS").AsInteger(status);
+        insere.ParamByName("NOME").AsString(id);
+        insere.ExecSQL();
+    }
+
     TUsuario& Usuario() { return *sessao_->Sistema->Usuario; }
     TAssinante& Assinante() { return *sessao_->Sistema->Assinante; }
 
     static inline TestDatabase* db_ = nullptr;
     TempFolder pasta_;
     std::filesystem::path pastaOriginal_;
-    std::unique_ptr<TfrmUserSession> sessao_;
+    std::unique_ptr<TfrmUserSession> dono_;  // empty once a test hands the session to a web application
+    TfrmUserSession* sessao_ = nullptr;
 };
 
 }  // namespace vs::test
