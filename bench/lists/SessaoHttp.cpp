@@ -1,0 +1,133 @@
+#include "SessaoHttp.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <regex>
+#include <stdexcept>
+
+namespace vs::bench {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+namespace {
+
+std::string Codifica(const std::string& texto)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    std::string saida;
+    for (unsigned char c : texto) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+            saida += static_cast<char>(c);
+        } else {
+            saida += '%';
+            saida += hex[c >> 4];
+            saida += hex[c & 15];
+        }
+    }
+    return saida;
+}
+
+std::string Formulario(const std::vector<std::pair<std::string, std::string>>& campos)
+{
+    std::string corpo;
+    for (const auto& [nome, valor] : campos)
+        corpo += (corpo.empty() ? "" : "&") + Codifica(nome) + "=" + Codifica(valor);
+    return corpo;
+}
+
+}  // namespace
+
+struct TSessaoHttp::TImpl {
+    asio::io_context io;
+    beast::tcp_stream stream{io};
+    beast::flat_buffer buffer;
+    std::string host;
+
+    http::response<http::string_body> Pede(http::verb metodo, const std::string& alvo, const std::string& corpo)
+    {
+        http::request<http::string_body> pedido{metodo, alvo, 11};
+        pedido.set(http::field::host, host);
+        pedido.keep_alive(true);
+        if (metodo == http::verb::post) {
+            pedido.set(http::field::content_type, "application/x-www-form-urlencoded");
+            pedido.body() = corpo;
+            pedido.prepare_payload();
+        }
+        http::write(stream, pedido);
+        http::response<http::string_body> resposta;
+        http::read(stream, buffer, resposta);
+        return resposta;
+    }
+};
+
+TSessaoHttp::TSessaoHttp(const std::string& host, unsigned short porta) : impl_(std::make_unique<TImpl>())
+{
+    impl_->host = host;
+    asio::ip::tcp::resolver resolver(impl_->io);
+    impl_->stream.connect(resolver.resolve(host, std::to_string(porta)));
+    const auto inicio = impl_->Pede(http::verb::get, "/", "");
+    url_ = std::string(inicio[http::field::location]);
+    if (inicio.result_int() != 302 || url_.empty())
+        throw std::runtime_error("no session: " + std::to_string(inicio.result_int()));
+    Desenha();
+}
+
+TSessaoHttp::~TSessaoHttp() = default;
+
+std::string TSessaoHttp::Desenha()
+{
+    const auto pagina = impl_->Pede(http::verb::get, url_, "");
+    std::smatch achado;
+    const std::string& corpo = pagina.body();
+    if (pagina.result_int() != 200 || !std::regex_search(corpo, achado, std::regex("\"track\":(\\d+)")))
+        throw std::runtime_error("page not drawn: " + std::to_string(pagina.result_int()));
+    track_ = achado[1].str();
+    return corpo;
+}
+
+std::string TSessaoHttp::Evento(const std::string& controle, const std::string& evento,
+                                const std::vector<std::pair<std::string, std::string>>& valores)
+{
+    std::vector<std::pair<std::string, std::string>> campos = {
+        {"vs_track", track_}, {"vs_control", controle}, {"vs_event", evento}};
+    campos.insert(campos.end(), valores.begin(), valores.end());
+    const auto resposta = impl_->Pede(http::verb::post, url_ + "event", Formulario(campos));
+    if (resposta.result_int() != 200)
+        throw std::runtime_error("event " + controle + " failed: " + resposta.body());
+    return resposta.body();
+}
+
+void TSessaoHttp::Entra(const std::string& usuario, const std::string& senha)
+{
+    Evento("BTNACESSAR", "click", {{"EDTUSR_EMAIL", usuario}, {"EDTUSR_SENHA", senha}});
+    if (Desenha().find("data-vs-pagina=\"Inicio_") == std::string::npos)
+        throw std::runtime_error("sign-in of " + usuario + " did not reach a start page");
+}
+
+void TSessaoHttp::AbrePagina(const std::string& pagina)
+{
+    Evento("IWBTNACAO", "click", {{"IWACAO", "Menu|" + pagina}});
+    if (Desenha().find("data-vs-pagina=\"" + pagina + "\"") == std::string::npos)
+        throw std::runtime_error("page " + pagina + " did not open");
+}
+
+void TSessaoHttp::Escolhe(const std::string& controle, int indice)
+{
+    Evento(controle, "change", {{controle, std::to_string(indice)}});
+}
+
+std::string TSessaoHttp::Callback(const std::string& nome,
+                                  const std::vector<std::pair<std::string, std::string>>& campos)
+{
+    const auto resposta = impl_->Pede(http::verb::post, url_ + "callback/" + nome, Formulario(campos));
+    if (resposta.result_int() != 200)
+        throw std::runtime_error("callback " + nome + ": " + std::to_string(resposta.result_int()));
+    return resposta.body();
+}
+
+}  // namespace vs::bench

@@ -1,0 +1,42 @@
+#pragma once
+// One browser session of the application driven over HTTP the way the pages' scripts
+// drive it: start a session, sign in, open a page through the action channel, change
+// the state combo, and send the table plug-in's callback requests on one keep-alive
+// connection.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vs::bench {
+
+class TSessaoHttp {
+public:
+    TSessaoHttp(const std::string& host, unsigned short porta);
+    ~TSessaoHttp();
+    TSessaoHttp(const TSessaoHttp&) = delete;
+    TSessaoHttp& operator=(const TSessaoHttp&) = delete;
+
+    // Signs in with the sign-in page's edits and button; throws when the start page
+    // does not follow.
+    void Entra(const std::string& usuario, const std::string& senha);
+    // "Menu|<pagina>" through IWACAO; throws unless the page is then drawn.
+    void AbrePagina(const std::string& pagina);
+    // Chooses item `indice` of the combo `controle` (its change event).
+    void Escolhe(const std::string& controle, int indice);
+    // POSTs the fields to the active page's callback; the reply body.
+    std::string Callback(const std::string& nome, const std::vector<std::pair<std::string, std::string>>& campos);
+
+private:
+    struct TImpl;
+    std::string Desenha();
+    std::string Evento(const std::string& controle, const std::string& evento,
+                       const std::vector<std::pair<std::string, std::string>>& valores);
+
+    std::unique_ptr<TImpl> impl_;
+    std::string url_;    // "/<session>/"
+    std::string track_;
+};
+
+}  // namespace vs::bench
