@@ -17,6 +17,7 @@
 #include "core/Configuracao.h"
 #include "core/Navegacao.h"
 #include "core/ServerController.h"
+#include "pages/Paginas.h"
 #include "platform/web/WebRegistry.h"
 #include "platform/web/WebServer.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
         vs::CarregaConfiguracao(arguments.pastaAplicacao);
         vs::RegistraServerController();
         vs::SetAsMainForm<vs::TfrmAcesso>();
+        vs::RegistraPaginas();
 
         vs::TWebServerOptions options;
         options.contentFolder = arguments.pastaConteudo;

@@ -1,0 +1,21 @@
+#include "pages/Paginas.h"
+
+#include "core/Navegacao.h"
+#include "pages/Assinantes.h"
+#include "pages/Base_NCM.h"
+#include "pages/Inicio_Administrador.h"
+#include "pages/Inicio_Assinante.h"
+#include "pages/Notificacoes.h"
+
+namespace vs {
+
+void RegistraPaginas()
+{
+    RegistraPagina<TfrmInicio_Administrador>("Inicio_Administrador");
+    RegistraPagina<TfrmInicio_Assinante>("Inicio_Assinante");
+    RegistraPagina<TfrmAssinantes>("Assinantes");
+    RegistraPagina<TfrmBase_NCM>("Base_NCM");
+    RegistraPagina<TfrmNotificacoes>("Notificacoes");
+}
+
+}  // namespace vs
