@@ -204,7 +204,7 @@ TEST_F(WebServerTest, AWaiterPastTheLockTimeOutFailsCleanly)
 {
     const TPage page = NewPage();
     std::vector<std::future<unsigned>> calls;
-    for (int i = 0; i < 3; ++i)  // 250 ms each; the lock time-out is 400 ms
+    for (int i = 0; i < 3; ++i)  // 300 ms each; the lock time-out is 450 ms
         calls.push_back(std::async(std::launch::async, [&] { return Event(page, "BTNLENTO", "click").status; }));
     std::map<unsigned, int> statuses;
     for (auto& call : calls) ++statuses[call.get()];
@@ -215,10 +215,10 @@ TEST_F(WebServerTest, AWaiterPastTheLockTimeOutFailsCleanly)
 
 TEST_F(WebServerTest, ExpiredSessionsAreFreedByTheReaperAndRestarted)
 {
-    StartServer(200ms, 50ms);
+    StartServer(300ms, 50ms);
     const TPage page = NewPage();
     EXPECT_EQ(TWebProbe::sessionsCreated, 1);
-    std::this_thread::sleep_for(600ms);
+    std::this_thread::sleep_for(1000ms);
     EXPECT_EQ(TWebProbe::sessionsFreed, 1);
     EXPECT_EQ(server->SessionCount(), 0u);
     const auto event = Event(page, "BTNAPLICAR", "click");

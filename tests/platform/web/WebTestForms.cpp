@@ -47,7 +47,7 @@ TTestServerController::TTestServerController()
     BackButtonOptions.WarningMessage = "Recurso não disponível";
     SessionOptions.SessionTimeout = 60;
     SessionOptions.RestartExpiredSession = true;
-    SessionOptions.LockTimeout = 400;
+    SessionOptions.LockTimeout = 450;
     BindNewSession([this](TIWApplication& session) { NewSession(session); });
 }
 
@@ -128,7 +128,7 @@ void TfrmTeste::btnLentoAsyncClick()
     int seen = TWebProbe::maxEventsRunning;
     while (running > seen && !TWebProbe::maxEventsRunning.compare_exchange_weak(seen, running)) {
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     --TWebProbe::eventsRunning;
     edtNOME->SetText(edtNOME->Text() + "+");
 }

@@ -1,0 +1,168 @@
+// Load driver of the web layer. In one run on this machine:
+//   (a) full draws of a small form and (b) event round trips, at 64 keep-alive
+//       connections (each with its own session), beside Beast's hello-world server;
+//   (c) the resident memory that 10,000 idle sessions of the test form cost.
+// Usage: web_bench [seconds per measurement, default 5]
+#include <algorithm>
+#include <atomic>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "HelloServer.h"
+#include "WebTestForms.h"
+#include "platform/web/WebServer.h"
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kConnections = 64;
+constexpr unsigned kServerThreads = 4;  // I/O threads of each server; the driver uses the rest
+
+struct TConnection {
+    net::io_context io;
+    tcp::socket socket{io};
+    beast::flat_buffer buffer;
+
+    explicit TConnection(unsigned short port) { socket.connect({net::ip::make_address("127.0.0.1"), port}); }
+
+    http::response<http::string_body> Send(http::verb verb, const std::string& target, const std::string& body = {})
+    {
+        http::request<http::string_body> request{verb, target, 11};
+        request.set(http::field::host, "127.0.0.1");
+        if (!body.empty()) {
+            request.set(http::field::content_type, "application/x-www-form-urlencoded");
+            request.body() = body;
+        }
+        request.prepare_payload();
+        http::write(socket, request);
+        http::response<http::string_body> response;
+        http::read(socket, buffer, response);
+        return response;
+    }
+};
+
+struct TResult {
+    double perSecond = 0;
+    double p50 = 0, p99 = 0;  // milliseconds
+    long errors = 0;
+};
+
+// Runs `step` on kConnections threads for `seconds`; `prepare` makes each thread's state.
+TResult Load(unsigned short port, int seconds, const std::function<std::function<bool(TConnection&)>(TConnection&)>& prepare)
+{
+    std::vector<std::vector<double>> latencies(kConnections);
+    std::atomic<long> errors{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    const auto start = Clock::now();
+    for (int i = 0; i < kConnections; ++i) {
+        threads.emplace_back([&, i] {
+            TConnection connection(port);
+            auto step = prepare(connection);
+            while (!stop) {
+                const auto t0 = Clock::now();
+                if (!step(connection)) ++errors;
+                latencies[i].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    stop = true;
+    for (auto& thread : threads) thread.join();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> all;
+    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    TResult result;
+    result.perSecond = static_cast<double>(all.size()) / elapsed;
+    result.p50 = all.empty() ? 0 : all[all.size() / 2];
+    result.p99 = all.empty() ? 0 : all[all.size() * 99 / 100];
+    result.errors = errors;
+    return result;
+}
+
+long ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+void Print(const char* name, const TResult& r)
+{
+    std::printf("%-28s %10.0f req/s   p50 %6.2f ms   p99 %6.2f ms   errors %ld\n", name, r.perSecond, r.p50, r.p99, r.errors);
+}
+
+std::unique_ptr<vs::TWebServer> StartLayer()
+{
+    vs::TWebServerOptions options;
+    options.contentFolder = VS_SOURCE_DIR;
+    options.formsFolder = VS_WEB_TEST_DIR "/forms";
+    options.templatesFolder = VS_WEB_TEST_DIR "/templates";
+    options.ioThreads = kServerThreads;
+    options.workerThreads = kServerThreads;
+    auto server = std::make_unique<vs::TWebServer>(std::make_unique<vs::test::TTestServerController>(),
+                                                   [] { return std::make_unique<vs::test::TfrmTeste>(); }, options);
+    server->Start();
+    return server;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::atoi(argv[1]) : 5;
+    std::printf("%d connections, %d s per measurement, %u server threads\n\n", kConnections, seconds, kServerThreads);
+    {
+        vs::bench::THelloServer hello(kServerThreads);
+        Print("Beast hello-world", Load(hello.Port(), seconds, [](TConnection&) {
+                  return [](TConnection& c) { return c.Send(http::verb::get, "/").result_int() == 200; };
+              }));
+    }
+    auto layer = StartLayer();
+    const unsigned short port = layer->Port();
+    auto newSession = [](TConnection& c) { return std::string(c.Send(http::verb::get, "/")[http::field::location]); };
+    Print("full draw (GET /<s>/)", Load(port, seconds, [&](TConnection& c) {
+              const std::string url = newSession(c);
+              return [url](TConnection& conn) { return conn.Send(http::verb::get, url).result_int() == 200; };
+          }));
+    Print("event round trip (POST)", Load(port, seconds, [&](TConnection& c) {
+              const std::string url = newSession(c);
+              const std::string html = c.Send(http::verb::get, url).body();
+              std::smatch track;
+              std::regex_search(html, track, std::regex("\"track\":(\\d+)"));
+              const std::string body = "vs_track=" + track[1].str() + "&vs_control=EDTNOME&vs_event=change&EDTNOME=Ana&EDTVALOR=1";
+              return [url, body](TConnection& conn) {
+                  return conn.Send(http::verb::post, url + "event", body).result_int() == 200;
+              };
+          }));
+    layer.reset();
+
+    layer = StartLayer();
+    const long before = ResidentKb();
+    {
+        TConnection connection(layer->Port());
+        for (int i = 0; i < 10000; ++i) connection.Send(http::verb::get, "/");
+    }
+    const long after = ResidentKb();
+    std::printf("\n10,000 idle sessions: %zu sessions, resident memory +%ld KB, %.1f KB per session\n",
+                layer->SessionCount(), after - before, static_cast<double>(after - before) / 10000.0);
+    return 0;
+}
