@@ -1,0 +1,80 @@
+// The whole application for the browser tests of the pages: a fresh database on the
+// test server (VS_TEST_DB_HOST, _PORT, _USER, _PASSWORD) with the schema and the demo
+// data, a config.ini in a temporary application folder, and the vendrasol server on a
+// free port. Helpers sign in and open pages the way the templates' scripts do.
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+function ambiente(nome) {
+  const valor = process.env[nome];
+  if (!valor) throw new Error(`${nome} is not set: start a test database (scripts/testdb.sh start DIR)`);
+  return valor;
+}
+
+// Runs the mariadb client on the test server; its standard output.
+function mariadb(argumentos, entrada = '') {
+  const r = spawnSync('mariadb', ['--no-defaults', '--protocol=TCP', '-h', ambiente('VS_TEST_DB_HOST'),
+    '-P', ambiente('VS_TEST_DB_PORT'), '-u', ambiente('VS_TEST_DB_USER'), ...argumentos],
+  { input: entrada, env: { ...process.env, MYSQL_PWD: ambiente('VS_TEST_DB_PASSWORD') } });
+  if (r.status !== 0) throw new Error(`mariadb failed: ${r.stderr}`);
+  return r.stdout.toString();
+}
+
+// { vendrasol, criptografa, raiz }: the server, the password scrambler, the source tree.
+export async function iniciaAplicacao({ vendrasol, criptografa, raiz }) {
+  const banco = `vs_e2e_${process.pid}_${Date.now()}`;
+  mariadb(['-e', `CREATE DATABASE \`${banco}\` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci`]);
+  mariadb([banco], readFileSync(join(raiz, 'sql/schema.sql')));
+  mariadb([banco], readFileSync(join(raiz, 'sql/demo.sql')));
+
+  const pasta = mkdtempSync(join(tmpdir(), 'vs-app-'));
+  mkdirSync(join(pasta, 'log'));
+  const senha = spawnSync(criptografa, { input: ambiente('VS_TEST_DB_PASSWORD') }).stdout.toString().trim();
+  writeFileSync(join(pasta, 'config.ini'), [
+    '[LOCAL]', `database=${banco}`, `host=${ambiente('VS_TEST_DB_HOST')}`, `port=${ambiente('VS_TEST_DB_PORT')}`,
+    `user=${ambiente('VS_TEST_DB_USER')}`, `password=${senha}`, '',
+    '[SERVIDOR]', 'endereco=127.0.0.1', 'porta=0', '',
+    '[LOG]', `arquivo=${join(pasta, 'log', 'Vendrasol.log')}`, ''].join('\n'));
+
+  const servidor = spawn(vendrasol, [pasta, '--content', raiz], { cwd: pasta, stdio: ['ignore', 'pipe', 'inherit'] });
+  const porta = await new Promise((resolve, reject) => {
+    let saida = '';
+    servidor.stdout.on('data', (parte) => {
+      saida += parte;
+      const achado = /serving on [^\s]*:(\d+)/.exec(saida);
+      if (achado) resolve(Number(achado[1]));
+    });
+    servidor.on('exit', (codigo) => reject(new Error(`vendrasol exited with ${codigo}`)));
+    setTimeout(() => reject(new Error('vendrasol did not start')), 20000);
+  });
+
+  return {
+    base: `http://127.0.0.1:${porta}`,
+    // One value of the database (first column of the first row), as text.
+    valor: (select) => mariadb([banco, '-N', '-e', select]).trim(),
+    log: () => { try { return readFileSync(join(pasta, 'log', 'Vendrasol.log'), 'utf8'); } catch { return ''; } },
+    encerra: async () => {
+      servidor.kill('SIGTERM');
+      await new Promise((resolve) => { if (servidor.exitCode !== null) resolve(); else servidor.on('exit', resolve); });
+      mariadb(['-e', `DROP DATABASE \`${banco}\``]);
+      rmSync(pasta, { recursive: true, force: true });
+    },
+  };
+}
+
+// Signs in on the sign-in page and waits for the start page.
+export async function entra(page, base, id, senha) {
+  await page.goto(`${base}/`);
+  await page.fill('#EDTUSR_EMAIL', id);
+  await page.fill('#EDTUSR_SENHA', senha);
+  await page.click('#BTNACESSAR');
+  await page.waitForSelector('[data-vs-pagina^="Inicio_"]', { state: 'attached' });
+}
+
+// Opens a page through the side menu's action and waits until it is drawn.
+export async function abre(page, nome) {
+  await page.evaluate((pagina) => window.AbreMenu(pagina), nome);
+  await page.waitForSelector(`[data-vs-pagina="${nome}"]`, { state: 'attached' });
+}

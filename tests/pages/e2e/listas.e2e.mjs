@@ -1,0 +1,115 @@
+// Browser tests of the list pages on the demo data: the NCM list's search, state filter
+// and red marks, and the subscriber deletion after its confirmation.
+//   node listas.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { abre, entra, iniciaAplicacao } from './aplicacao.mjs';
+
+const [vendrasol, criptografa, raiz] = process.argv.slice(2);
+const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
+const perfil = mkdtempSync(join(tmpdir(), 'vs-e2e-'));
+const browser = await chromium.launchPersistentContext(perfil, {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+async function paginaDoAdministrador() {
+  const page = await browser.newPage();
+  page.on('dialog', (dialog) => dialog.dismiss());  // a browser alert here is a failure of its own
+  await entra(page, app.base, 'admin', 'admin123');
+  return page;
+}
+
+// The texts of the table's rows once its last request has been drawn.
+async function linhas(page, tabela) {
+  await page.waitForFunction((id) => {
+    const processando = document.getElementById(`${id}_processing`);
+    return processando && getComputedStyle(processando).display === 'none';
+  }, tabela);
+  return page.$$eval(`#${tabela} tbody tr`, (trs) => trs.map((tr) => tr.innerText.replace(/\s+/g, ' ').trim()));
+}
+
+async function pesquisa(page, tabela, texto) {
+  await page.fill(`#${tabela}_filter input`, texto);
+  await page.waitForFunction(([id, t]) => window.jQuery(`#${id}`).DataTable().search() === t, [tabela, texto]);
+}
+
+test('the NCM list searches, filters by a state and marks the NCMs without rules there', async () => {
+  const page = await paginaDoAdministrador();
+  await abre(page, 'Base_NCM');
+  assert.ok((await linhas(page, 'tabNCM')).length > 1);
+
+  await pesquisa(page, 'tabNCM', 'cerveja');
+  await page.waitForFunction(() => document.querySelectorAll('#tabNCM tbody tr').length === 1);
+  let [cerveja] = await linhas(page, 'tabNCM');
+  assert.match(cerveja, /22030000/);
+  assert.doesNotMatch(cerveja, /Sem tributação/);
+
+  await page.selectOption('#EDTTIC_UF', { label: 'AC - Acre' });
+  await page.waitForSelector('#tabNCM .badge-danger');
+  [cerveja] = await linhas(page, 'tabNCM');
+  assert.match(cerveja, /Publicado Sem tributação para AC/);
+  const vermelho = await page.$eval('#tabNCM .badge-danger', (b) => getComputedStyle(b).color);
+  assert.notEqual(vermelho, await page.$eval('#tabNCM .badge-success', (b) => getComputedStyle(b).color));
+
+  await page.selectOption('#EDTTIC_UF', { label: 'SP - São Paulo' });
+  await page.waitForSelector('#tabNCM .badge-danger', { state: 'detached' });
+  [cerveja] = await linhas(page, 'tabNCM');
+  assert.match(cerveja, /22030000/);
+
+  // The state stays with the session: the list shows it again on return.
+  await abre(page, 'Notificacoes');
+  await abre(page, 'Base_NCM');
+  assert.equal(await page.$eval('#EDTTIC_UF', (s) => s.options[s.selectedIndex].text), 'SP - São Paulo');
+  await page.close();
+});
+
+test('a subscriber is deleted after "Sim" and stays after "Não"', async () => {
+  const page = await paginaDoAdministrador();
+  await abre(page, 'Assinantes');
+  await pesquisa(page, 'tabAssinantes', 'Lima Moda');
+  await page.waitForFunction(() => document.querySelectorAll('#tabAssinantes tbody tr').length === 1);
+  assert.match((await linhas(page, 'tabAssinantes'))[0], /00008 .*Lima Moda/);
+
+  await page.click('#tabAssinantes button[data-original-title="Excluir"]');
+  await page.waitForSelector('.sweet-alert.visible');
+  assert.equal(await page.textContent('.sweet-alert p'), 'Deseja excluir o registro selecionado?');
+  await page.click('.sweet-alert button.cancel');
+  await page.waitForSelector('.sweet-alert', { state: 'hidden' });
+  await page.waitForTimeout(300);
+  assert.equal(app.valor('SELECT COUNT(*) FROM ASSINANTES WHERE ASS_CODIGO = 8'), '1');
+  assert.match((await linhas(page, 'tabAssinantes'))[0], /Lima Moda/);
+
+  await page.click('#tabAssinantes button[data-original-title="Excluir"]');
+  await page.waitForSelector('.sweet-alert.visible');
+  await page.click('.sweet-alert button.confirm');
+  await page.waitForFunction(() => document.querySelector('#tabAssinantes tbody td.dataTables_empty') !== null);
+  assert.equal(app.valor('SELECT COUNT(*) FROM ASSINANTES WHERE ASS_CODIGO = 8'), '0');
+  await page.close();
+});
+
+let passed = 0;
+let failed = 0;
+for (const { name, body } of tests) {
+  try {
+    await body();
+    passed += 1;
+    console.log(`ok - ${name}`);
+  } catch (error) {
+    failed += 1;
+    console.log(`not ok - ${name}\n${error.stack}`);
+  }
+}
+await browser.close();
+await app.encerra();
+rmSync(perfil, { recursive: true, force: true });
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
