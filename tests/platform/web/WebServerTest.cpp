@@ -88,6 +88,34 @@ protected:
 
 }  // namespace
 
+namespace {
+
+// Its form text binds a handler that the class does not register.
+class TfrmRuim : public TIWAppForm {
+public:
+    TfrmRuim() : TIWAppForm("TfrmRuim") {}
+};
+
+}  // namespace
+
+TEST(WebServerStart, AFormTextNamingAnUnregisteredHandlerStopsTheStart)
+{
+    TWebServerOptions options;
+    options.contentFolder = VS_SOURCE_DIR;
+    options.formsFolder = VS_WEB_TEST_DIR "/forms";
+    options.templatesFolder = VS_WEB_TEST_DIR "/templates";
+    options.extraForms = {[] { return std::make_unique<TfrmRuim>(); }};
+    TWebServer server(std::make_unique<TTestServerController>(), [] { return std::make_unique<TfrmTeste>(); }, options);
+    try {
+        server.Start();
+        ADD_FAILURE() << "the server started";
+    } catch (const EFormBindError& e) {
+        EXPECT_STREQ(e.what(), "form frmRuim: component btnSalvar OnAsyncClick names handler \"btnSalvarAsyncClick\", "
+                               "which TfrmRuim does not register");
+    }
+    EXPECT_EQ(server.Port(), 0u);  // nothing listens
+}
+
 TEST_F(WebServerTest, NewSessionRedirectsToItsPage)
 {
     const auto created = HttpGet(port, "/");
