@@ -1,0 +1,145 @@
+// Browser tests of the sign-in road on the demo data: the administrator's start page with
+// its chart, a wrong password, the account chooser of a subscriber user, and "Sair".
+//   node inicio.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+import { entra, iniciaAplicacao } from './aplicacao.mjs';
+
+const [vendrasol, criptografa, raiz] = process.argv.slice(2);
+const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
+const perfil = mkdtempSync(join(tmpdir(), 'vs-e2e-'));
+const browser = await chromium.launchPersistentContext(perfil, {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  viewport: { width: 1366, height: 800 },
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+async function novaPagina() {
+  const page = await browser.newPage();
+  page.on('dialog', (dialog) => dialog.dismiss());  // no page of this road shows a browser alert
+  return page;
+}
+
+test('an administrator signs in and reaches his start page with its figures and the chart drawn', async () => {
+  const page = await novaPagina();
+  await entra(page, app.base, 'admin', 'admin123');
+  await page.waitForSelector('[data-vs-pagina="Inicio_Administrador"]', { state: 'attached' });
+  assert.equal(await page.title(), 'Vendrasol | Início');
+
+  assert.equal((await page.textContent('#LBLASSINANTES')).trim(),
+    app.valor('SELECT COUNT(*) FROM ASSINANTES WHERE ASS_STATUS = 1'));
+  const publicados = app.valor('SELECT COUNT(*) FROM NCM WHERE NCM_STATUS = 1');
+  const total = app.valor('SELECT COUNT(*) FROM NCM');
+  assert.equal((await page.textContent('#LBLNCMS')).replace(/\s+/g, ' ').trim(),
+    `${publicados}(${Math.trunc((100 * publicados) / total)}%) de ${total} cadastrados`);
+  assert.match(await page.textContent('#LBLUFS'), /^([A-Z]{2}, )*[A-Z]{2}$/);
+
+  // The chart library drew one line chart on the canvas: this year and last year, twelve
+  // months each, the counts of the consultation log.
+  const grafico = await page.waitForFunction(() => {
+    const instancias = Object.values(window.Chart?.instances ?? {});
+    if (instancias.length !== 1) return null;
+    const c = instancias[0];
+    return { canvas: c.canvas.id, largura: c.width, tipo: c.config.type,
+             series: c.data.datasets.map((d) => ({ rotulo: d.label, dados: d.data })) };
+  });
+  const desenho = await grafico.jsonValue();
+  const ano = new Date().getFullYear();
+  assert.equal(desenho.canvas, 'multipleLineChart');
+  assert.equal(desenho.tipo, 'line');
+  assert.ok(desenho.largura > 0);
+  assert.deepEqual(desenho.series.map((s) => s.rotulo), [String(ano), String(ano - 1)]);
+  const noAno = (y) => Number(app.valor(
+    `SELECT COUNT(*) FROM LOGS_CONSULTAS WHERE LOG_DATAREGISTRO BETWEEN '${y}-01-01 00:00:00' AND '${y}-12-31 23:59:59'`));
+  const soma = (dados) => dados.reduce((a, b) => a + b, 0);
+  assert.equal(desenho.series[0].dados.length, 12);
+  assert.equal(soma(desenho.series[0].dados), noAno(ano));
+  assert.equal(soma(desenho.series[1].dados), noAno(ano - 1));
+  assert.ok(soma(desenho.series[1].dados) > 0);
+
+  // The header's drop-down holds the unread notifications.
+  assert.equal((await page.textContent('#notifDropdown .notification')).trim(),
+    app.valor('SELECT COUNT(*) FROM NOTIFICACOES WHERE NTF_STATUS = 0'));
+  if (process.env.VS_E2E_CAPTURA) await page.screenshot({ path: process.env.VS_E2E_CAPTURA });
+  await page.close();
+});
+
+test('a wrong password shows the message, marks no field and signs nobody in', async () => {
+  const antes = app.valor("SELECT COALESCE(USR_DATAULTIMOACESSO, '-') FROM USUARIOS WHERE USR_CODIGO = 1");
+  const page = await novaPagina();
+  await page.goto(`${app.base}/`);
+  await page.fill('#EDTUSR_EMAIL', 'admin');
+  await page.fill('#EDTUSR_SENHA', 'senha-errada');
+  await page.click('#BTNACESSAR');
+  await page.waitForSelector('[data-notify="container"]');
+  assert.match(await page.textContent('[data-notify="container"]'), /Usuário e\/ou Senha inválido\(s\)!/);
+  assert.match(await page.getAttribute('[data-notify="container"]', 'class'), /alert-danger/);
+  assert.equal(await page.getAttribute('#EDTUSR_EMAIL', 'class'), 'form-control input-border-bottom');
+  assert.equal(await page.getAttribute('#EDTUSR_SENHA', 'class'), 'form-control input-border-bottom');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'EDTUSR_SENHA');
+  assert.equal(await page.$('[data-vs-pagina]'), null);
+  assert.equal(await page.isVisible('.vs-aguarde.vs-visivel'), false);
+  assert.equal(app.valor("SELECT COALESCE(USR_DATAULTIMOACESSO, '-') FROM USUARIOS WHERE USR_CODIGO = 1"), antes);
+  await page.close();
+});
+
+test('a subscriber user with several active accounts picks one in the chooser and reaches its start page',
+  async () => {
+    const page = await novaPagina();
+    await page.goto(`${app.base}/`);
+    await page.fill('#EDTUSR_EMAIL', 'maria');
+    await page.fill('#EDTUSR_SENHA', 'maria123');
+    await page.click('#BTNACESSAR');
+    await page.waitForSelector('#ModalBuscaAssinante.show');
+    const contas = await page.$$eval('#ModalBuscaAssinante tbody tr',
+      (trs) => trs.map((tr) => tr.cells[0].textContent.trim()));
+    assert.deepEqual(contas, ['Horizonte Bebidas', 'Maria Souza Consultoria', 'Mercado Souza', 'Souza Materiais']);
+
+    await page.click('#ModalBuscaAssinante tbody tr:has-text("Mercado Souza") a >> nth=0');
+    await page.waitForSelector('[data-vs-pagina="Inicio_Assinante"]', { state: 'attached' });
+    assert.equal((await page.textContent('.vs-titulo-conta .vs-conta-nome')).trim(), '- Mercado Souza');
+    assert.equal((await page.textContent('.vs-titulo-conta .vs-conta-doc')).trim(), '38.349.667/0001-77');
+    assert.match(await page.textContent('.sidebar'), /Notificações/);
+    await page.close();
+  });
+
+test('"Sair" ends the session and returns to the sign-in page', async () => {
+  const page = await novaPagina();
+  await entra(page, app.base, 'joao', 'joao123');
+  await page.waitForSelector('[data-vs-pagina="Inicio_Assinante"]', { state: 'attached' });
+  const sessao = new URL(page.url()).pathname;
+  await page.click('.sidebar a[href*="AbreMenu(\'Sair\')"]');
+  await page.waitForSelector('#BTNACESSAR');
+  assert.notEqual(new URL(page.url()).pathname, sessao);
+  // The old session is gone: its address starts a new sign-in, not the start page.
+  await page.goto(`${app.base}${sessao}`);
+  await page.waitForSelector('#BTNACESSAR');
+  assert.equal(await page.$('[data-vs-pagina]'), null);
+  await page.close();
+});
+
+let passed = 0;
+let failed = 0;
+for (const { name, body } of tests) {
+  try {
+    await body();
+    passed += 1;
+    console.log(`ok - ${name}`);
+  } catch (error) {
+    failed += 1;
+    console.log(`not ok - ${name}\n${error.stack}`);
+  }
+}
+await browser.close();
+await app.encerra();
+rmSync(perfil, { recursive: true, force: true });
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
