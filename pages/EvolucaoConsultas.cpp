@@ -29,15 +29,25 @@ std::string Contagens(const TContagemMensal& contagens)
     return texto;
 }
 
-// Pieces 7 to 13 of each data set: the same for both years.
-const char* const kPontosELinha =
-    "pointBorderWidth: 2,"
-    "pointHoverRadius: 4,"
-    "pointHoverBorderWidth: 1,"
-    "pointRadius: 4,"
-    "backgroundColor: 'transparent',"
-    "fill: true,"
-    "borderWidth: 2,";
+// One data set of the chart: its year as label, its colour for the line and the points.
+std::string Serie(int ano, const std::string& cor, const TContagemMensal& contagens)
+{
+    std::string s;
+    s += "{label: \"" + std::to_string(ano) + "\",";
+    s += "borderColor: \"" + cor + "\",";
+    s += "pointBorderColor: \"#FFF\",";
+    s += "pointBackgroundColor: \"" + cor + "\",";
+    s += "pointBorderWidth: 2,";
+    s += "pointHoverRadius: 4,";
+    s += "pointHoverBorderWidth: 1,";
+    s += "pointRadius: 4,";
+    s += "backgroundColor: 'transparent',";
+    s += "fill: true,";
+    s += "borderWidth: 2,";
+    s += "data: [" + Contagens(contagens) + "]";
+    s += "}";
+    return s;
+}
 
 }  // namespace
 
@@ -67,21 +77,10 @@ std::string MontaScriptEvolucao(int ano, const TContagemMensal& esteAno, const T
     std::string s;
     s += "var myMultipleLineChart = new Chart(multipleLineChart, {type: 'line',data: {labels: [";
     s += "\"Jan\", \"Fev\", \"Mar\", \"Abr\", \"Mai\", \"Jun\", \"Jul\", \"Ago\", \"Set\", \"Out\", \"Nov\", \"Dez\"";
-    s += "],datasets: [{label: \"" + std::to_string(ano) + "\",";
-    s += "borderColor: \"#1d7af3\",";
-    s += "pointBorderColor: \"#FFF\",";
-    s += "pointBackgroundColor: \"#1d7af3\",";
-    s += kPontosELinha;
-    s += "data: [" + Contagens(esteAno) + "]";
-    s += "},";
-    s += "{";
-    s += "label: \"" + std::to_string(ano - 1) + "\",";
-    s += "borderColor: \"#C0C0C0\",";
-    s += "pointBorderColor: \"#FFF\",";
-    s += "pointBackgroundColor: \"#C0C0C0\",";
-    s += kPontosELinha;
-    s += "data: [" + Contagens(anoAnterior) + "]";
-    s += "}";
+    s += "],datasets: [";
+    s += Serie(ano, "#1d7af3", esteAno);
+    s += ",";
+    s += Serie(ano - 1, "#C0C0C0", anoAnterior);
     s += "]";
     s += "},";
     s += "options : {";
