@@ -73,7 +73,8 @@ std::string BootData(const TIWAppForm& form, const std::string& sessionUrl, unsi
     boot["init"] = output.initScripts;
     boot["focus"] = output.focus;
     boot["alerts"] = output.alerts;
-    return boot.dump();
+    // Texts that are not UTF-8 (bytes from elsewhere) go out with U+FFFD in their place.
+    return boot.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 void TPageRenderer::Fill(const std::vector<TTemplatePiece>& pieces, const TIWAppForm& form, std::string& out,

@@ -15,7 +15,8 @@ using json = nlohmann::ordered_json;
 
 http::Response JsonResponse(unsigned status, const json& body)
 {
-    http::Response response = http::TextResponse(status, body.dump(), "application/json; charset=utf-8");
+    http::Response response = http::TextResponse(status, body.dump(-1, ' ', false, json::error_handler_t::replace),
+                                                     "application/json; charset=utf-8");
     response.SetHeader("Cache-Control", "no-store");
     return response;
 }

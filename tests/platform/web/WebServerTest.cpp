@@ -180,6 +180,14 @@ TEST_F(WebServerTest, ServerChangeNotYetSentWinsOverThePostedValue)
     EXPECT_EQ(reply["updates"].back()["text"], "Olá, DO CALLBACK <b>");
 }
 
+TEST_F(WebServerTest, TextsThatAreNotUtf8GoOutWithReplacementCharacters)
+{
+    const TPage page = NewPage();
+    EXPECT_EQ(HttpGet(port, page.url + "callback/Bytes").body, "ok");
+    EXPECT_EQ(EventJson(page, "EDTNOME", "change")["updates"][0]["text"], "a\uFFFD");
+    EXPECT_NE(Draw(page.url).html.find("id=\"LBLMSG\" name=\"LBLMSG\">a\uFFFD</span>"), std::string::npos);
+}
+
 TEST_F(WebServerTest, NavigationInsideAnEventDrawsTheNewFormWithItsStartupScript)
 {
     const TPage page = NewPage();

@@ -82,6 +82,10 @@ void TfrmTeste::frmTesteCreate()
     RegisterCallBack("Dados", [](const TNameValueList& fields) {
         return "{\"draw\": " + fields.Values("draw") + ", \"busca\": \"" + fields.Values("search[value]") + "\"}";
     }, "application/json; charset=utf-8");
+    RegisterCallBack("Bytes", [this](const TNameValueList&) {
+        lblMSG->SetCaption("a\xff");  // not UTF-8
+        return std::string("ok");
+    });
     RegisterCallBack("Muda", [this](const TNameValueList&) {
         edtNOME->SetText("DO CALLBACK");
         return std::string("ok");
