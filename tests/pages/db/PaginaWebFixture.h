@@ -73,6 +73,15 @@ protected:
     }
 
     static void Exec(const std::string& script) { banco_->Exec(script); }
+    // One value of the database (the first column of the first row) as text; "<nenhuma>"
+    // when there is no row.
+    static std::string Valor(const std::string& select)
+    {
+        TZQuery query(&banco_->Connection());
+        query.SQL.Add(select);
+        query.Open();
+        return query.Eof() ? std::string("<nenhuma>") : query.Field(0).AsString();
+    }
     std::string Log() const { return pasta_.ReadFile("Vendrasol.log"); }
 
     // Signs the session in as user `codigo` of `tipo` with the side menu offering `menu`.
@@ -136,6 +145,30 @@ protected:
                                            Codifica(acao));
         EXPECT_EQ(r.status, 200u) << r.body;
         return nlohmann::json::parse(r.body);
+    }
+
+    // Any event of a control (`valores`: the control values the page sends with it); the
+    // event's JSON reply.
+    nlohmann::json EnviaEvento(const std::string& controle, const std::string& evento,
+                               const std::vector<std::pair<std::string, std::string>>& valores = {})
+    {
+        std::string corpo = "vs_track=" + track_ + "&vs_control=" + controle + "&vs_event=" + evento;
+        for (const auto& [nome, valor] : valores) corpo += "&" + Codifica(nome) + "=" + Codifica(valor);
+        const http::Response r = Chama("POST", url_ + "event", corpo);
+        EXPECT_EQ(r.status, 200u) << r.body;
+        return nlohmann::json::parse(r.body);
+    }
+
+    // POSTs `campos` to the active page's named callback; the reply's body.
+    std::string ChamaCallback(const std::string& nome,
+                              const std::vector<std::pair<std::string, std::string>>& campos)
+    {
+        std::string corpo;
+        for (const auto& [campo, valor] : campos)
+            corpo += (corpo.empty() ? "" : "&") + Codifica(campo) + "=" + Codifica(valor);
+        const http::Response r = Chama("POST", url_ + "callback/" + nome, corpo);
+        EXPECT_EQ(r.status, 200u) << r.body;
+        return r.body;
     }
 
     // The session's user session and its active page; null once the session has ended.
