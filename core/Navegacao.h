@@ -5,12 +5,13 @@
 // ends the session instead; a name it does not know opens nothing, and the browser is
 // then told that the session has no page to show (with a link to a new sign-in).
 //
-// The page modules fill the registry that maps page names to page classes:
+// The page modules fill the registry that maps page names to page classes, each with
+// one line in RegistraPaginas (pages/Paginas.cpp), which main() calls before the server
+// starts:
 //
-//     static const bool registrada = RegistraPagina<TfrmAssinantes>("Assinantes");
+//     RegistraPagina<TfrmAssinantes>("Assinantes");
 //
-// (the executable links the pages whole, so such registrations always run). Only the
-// names of the navigation table can be registered.
+// Only the names of the navigation table can be registered.
 
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
 namespace vs {
 
 // Registers the page class opened by `NomePagina`; throws std::invalid_argument for a
-// name outside the navigation table. Returns true (for static registrations).
+// name outside the navigation table. Returns true.
 bool RegistraPagina(const std::string& NomePagina, TFormFactory Fabrica);
 template <class F>
 bool RegistraPagina(const std::string& NomePagina)
