@@ -3,11 +3,12 @@
 // Connector/C prepared statements at the same concurrency. Prints a Markdown table.
 //
 //   bench_listas [--http HOST:PORT] [--sessoes 16] [--segundos 10] [--so-direto]
-//                [--usuario admin --senha admin123]
+//                [--cenario TEXT] [--usuario admin --senha admin123]
 //
 // The database comes from VS_BENCH_DB_HOST, _PORT, _USER, _PASSWORD and _NAME
 // (bench/lists/base.sh env prints them); --http names a running server on the same
-// database. Without --http (or with --so-direto) only the direct statements run.
+// database. Without --http (or with --so-direto) only the direct statements run;
+// --cenario keeps the requests whose name holds TEXT.
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +43,7 @@ struct TOpcoes {
     int sessoes = 16;
     int segundos = 10;
     bool soDireto = false;
+    std::string cenario;
     std::string usuario = "admin";
     std::string senha = "admin123";
 };
@@ -199,6 +201,8 @@ bool LeOpcoes(int argc, char** argv, TOpcoes& opcoes)
             opcoes.usuario = argv[++i];
         } else if (a == "--senha" && temValor) {
             opcoes.senha = argv[++i];
+        } else if (a == "--cenario" && temValor) {
+            opcoes.cenario = argv[++i];
         } else if (a == "--so-direto") {
             opcoes.soDireto = true;
         } else {
@@ -213,7 +217,7 @@ int Principal(int argc, char** argv)
     TOpcoes opcoes;
     if (!LeOpcoes(argc, argv, opcoes)) {
         std::cerr << "usage: bench_listas [--http HOST:PORT] [--sessoes N] [--segundos S] [--so-direto]"
-                     " [--usuario ID --senha SENHA]\n";
+                     " [--cenario TEXT] [--usuario ID --senha SENHA]\n";
         return 2;
     }
     const TBanco banco = BancoDoAmbiente();
@@ -225,6 +229,8 @@ int Principal(int argc, char** argv)
     std::cout << "|---|" << (comCallback ? "---:|---:|---:|" : "") << "---:|---:|---:|" << (comCallback ? "---:|" : "")
               << "\n";
     for (const auto& cenario : Cenarios()) {
+        if (cenario.nome.find(opcoes.cenario) == std::string::npos)
+            continue;
         std::cout << "| " << cenario.nome << " | " << std::flush;
         TMedida callback;
         if (comCallback) {
