@@ -40,9 +40,18 @@ vs_setup() {
   fi
 }
 
-# vs_build DIR [cmake options...]: configure once, then build everything.
+# vs_build ROOT DIR [cmake options...] [-- targets...]: configure once, then build the
+# targets (everything when none is named).
 vs_build() {
   local root=$1 dir=$2; shift 2
-  [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  targets=("$@")
+  [ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja "${options[@]}" >/dev/null
+  if [ ${#targets[@]} -gt 0 ]; then
+    cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+  else
+    cmake --build "$dir" -j "$(nproc)"
+  fi
 }
