@@ -78,6 +78,23 @@ THttpResult HttpRaw(unsigned short port, const std::string& raw)
     return ReadResult(socket, false);
 }
 
+std::vector<unsigned> HttpRawAll(unsigned short port, const std::string& raw)
+{
+    net::io_context io;
+    tcp::socket socket(io);
+    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    net::write(socket, net::buffer(raw));
+    std::vector<unsigned> statuses;
+    beast::flat_buffer buffer;
+    while (true) {
+        bhttp::response<bhttp::string_body> response;
+        beast::error_code ec;
+        bhttp::read(socket, buffer, response, ec);
+        if (ec) return statuses;
+        statuses.push_back(response.result_int());
+    }
+}
+
 std::string FormEncode(const std::string& text)
 {
     static const char* hex = "0123456789ABCDEF";

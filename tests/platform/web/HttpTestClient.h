@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vs::test {
 
@@ -20,6 +21,9 @@ THttpResult HttpPost(unsigned short port, const std::string& target, const std::
                      const std::string& contentType = "application/x-www-form-urlencoded");
 // Sends `raw` as it is and reads one response (status 0 when the server closed first).
 THttpResult HttpRaw(unsigned short port, const std::string& raw);
+// Sends `raw` (several requests) on one connection and reads every response until the
+// server closes it; their statuses in order.
+std::vector<unsigned> HttpRawAll(unsigned short port, const std::string& raw);
 
 // "a b&c" -> "a+b%26c"
 std::string FormEncode(const std::string& text);

@@ -333,6 +333,24 @@ TEST_F(WebServerTest, BadInputGetsAClear4xxAndTheSessionStaysUsable)
     EXPECT_EQ(reply["updates"].back()["text"], "Olá, Ana <b>");
 }
 
+TEST_F(WebServerTest, ARequestBlockedInItsHandlerStallsNoOtherConnection)
+{
+    const TPage page = NewPage();
+    auto slow = std::async(std::launch::async, [&] { return Event(page, "BTNLENTO", "click").status; });
+    while (TWebProbe::eventsRunning == 0) std::this_thread::yield();
+    EXPECT_EQ(HttpGet(port, "/vsweb.js").status, 200u);
+    EXPECT_EQ(HttpGet(port, "/").status, 302u);
+    EXPECT_EQ(TWebProbe::eventsRunning, 1);  // both answered while the slow event still ran
+    EXPECT_EQ(slow.get(), 200u);
+}
+
+TEST_F(WebServerTest, KeepAliveServesSeveralRequestsOnOneConnection)
+{
+    const std::string get = "GET /vsweb.js HTTP/1.1\r\nHost: x\r\n\r\n";
+    const auto result = HttpRawAll(port, get + get + "GET /nada HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(result, (std::vector<unsigned>{200, 200, 404}));
+}
+
 TEST_F(WebServerTest, StaticFilesHaveTheirContentTypesAndHeadHasNoBody)
 {
     const auto script = HttpGet(port, "/vsweb.js");
