@@ -21,7 +21,8 @@ db="$root/var/bench-db"
 "$root/bench/lists/base.sh" start
 eval "$("$root/bench/lists/base.sh" env)"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVS_BUILD_TESTS=OFF >/dev/null
+[ -f "$build/CMakeCache.txt" ] ||
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target vendrasol vendrasol-criptografa bench_listas >/dev/null
 
 mkdir -p "$app/log"
@@ -60,11 +61,11 @@ echo
 echo "## The state filter's statements by rule-table index, $sessoes sessions"
 indice "ALTER TABLE NCM_TRIBUTACAO_ICMSIPI DROP INDEX IX_TRIBUTACAO_ICMSIPI_UF"
 echo "### primary key only"
-"$bench" --so-direto --cenario "UF" --sessoes "$sessoes" --segundos "$segundos"
+"$bench" --so-direto --cenario "UF MG" --sessoes "$sessoes" --segundos "$segundos"
 indice "ALTER TABLE NCM_TRIBUTACAO_ICMSIPI ADD INDEX IX_TRIBUTACAO_ICMSIPI_NCM_UF (NCM_CODIGO, TIC_UF)"
 echo "### (NCM_CODIGO, TIC_UF)"
-"$bench" --so-direto --cenario "UF" --sessoes "$sessoes" --segundos "$segundos"
+"$bench" --so-direto --cenario "UF MG" --sessoes "$sessoes" --segundos "$segundos"
 indice "ALTER TABLE NCM_TRIBUTACAO_ICMSIPI DROP INDEX IX_TRIBUTACAO_ICMSIPI_NCM_UF,
         ADD INDEX IX_TRIBUTACAO_ICMSIPI_UF (TIC_UF, NCM_CODIGO)"
 echo "### (TIC_UF, NCM_CODIGO), the schema's"
-"$bench" --so-direto --cenario "UF" --sessoes "$sessoes" --segundos "$segundos"
+"$bench" --so-direto --cenario "UF MG" --sessoes "$sessoes" --segundos "$segundos"
