@@ -27,10 +27,11 @@ public:
     void Escolhe(const std::string& controle, int indice);
     // POSTs the fields to the active page's callback; the reply body.
     std::string Callback(const std::string& nome, const std::vector<std::pair<std::string, std::string>>& campos);
+    // GETs the active page, drawn in full; its HTML. Throws unless it is drawn.
+    std::string Desenha();
 
 private:
     struct TImpl;
-    std::string Desenha();
     std::string Evento(const std::string& controle, const std::string& evento,
                        const std::vector<std::pair<std::string, std::string>>& valores);
 

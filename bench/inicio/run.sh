@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs the administrator start page benchmark of bench/README.md:
+#   1. builds vendrasol and bench_inicio into $VS_BENCH_BUILD (default build-bench);
+#   2. starts a private MariaDB in var/bench-inicio-db and loads the schema and the demo
+#      data anew (the demo's log and notifications are dated from the load);
+#   3. serves the application on it from var/bench-inicio-app and measures the page at
+#      $VS_BENCH_SESSOES signed-in administrator sessions;
+#   4. stops the server and the database.
+# Settings: VS_BENCH_SESSOES (32), VS_BENCH_SEGUNDOS (10), VS_BENCH_INICIO_DB_PORT (3318),
+# VS_BENCH_INICIO_HTTP_PORT (8899).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/mariadb.sh"
+build=${VS_BENCH_BUILD:-$root/build-bench}
+sessoes=${VS_BENCH_SESSOES:-32}
+segundos=${VS_BENCH_SEGUNDOS:-10}
+db_port=${VS_BENCH_INICIO_DB_PORT:-3318}
+http_port=${VS_BENCH_INICIO_HTTP_PORT:-8899}
+db="$root/var/bench-inicio-db"
+app="$root/var/bench-inicio-app"
+base=vendrasol_inicio
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVS_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target vendrasol vendrasol-criptografa bench_inicio >/dev/null
+
+mkdir -p "$db" "$app/log"
+mdb_init "$db"
+mdb_start "$db" "$db_port"
+server=
+parar() {
+  [ -n "$server" ] && { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true; }
+  mdb_stop "$db"
+}
+trap parar EXIT
+
+[ -f "$db/app-password" ] || (umask 077; random_password >"$db/app-password")
+senha=$(cat "$db/app-password")
+mdb_app_user "$db" vendrasol_bench "$senha" "$base.*"
+mdb_root "$db" -e "DROP DATABASE IF EXISTS $base; CREATE DATABASE $base CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
+mdb_root "$db" "$base" <"$root/sql/schema.sql"
+mdb_root "$db" "$base" <"$root/sql/demo.sql"
+
+(umask 077; cat >"$app/config.ini" <<INI
+[LOCAL]
+database=$base
+host=127.0.0.1
+port=$db_port
+user=vendrasol_bench
+password=$(printf '%s' "$senha" | "$build/app/vendrasol-criptografa")
+
+[SERVIDOR]
+endereco=127.0.0.1
+porta=$http_port
+
+[LOG]
+arquivo=$app/log/Vendrasol.log
+INI
+)
+(cd "$app" && exec "$build/app/vendrasol" "$app" --content "$root" >"$app/server.out" 2>&1) &
+server=$!
+for _ in $(seq 1 100); do
+  grep -q "serving on" "$app/server.out" 2>/dev/null && break
+  kill -0 "$server" 2>/dev/null || { cat "$app/server.out" >&2; exit 1; }
+  sleep 0.1
+done
+
+echo "## Administrator start page, $sessoes sessions, $segundos s each ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+"$build/bench/inicio/bench_inicio" --http "127.0.0.1:$http_port" --sessoes "$sessoes" --segundos "$segundos"
