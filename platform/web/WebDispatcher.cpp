@@ -221,6 +221,8 @@ http::Response TWebDispatcher::Draw(TBrowserSession& session)
             200, renderer_.Render(*form, "/" + session.Id() + "/", track, output), "text/html; charset=utf-8");
         form->ClearControlChanges();
         response.SetHeader("Cache-Control", "no-store");
+        // The page's address holds the session id: never hand it to other sites.
+        response.SetHeader("Referrer-Policy", "same-origin");
         return response;
     } catch (...) {
         const std::string message = Describe(std::current_exception());

@@ -57,6 +57,7 @@ TEST_F(Dispatcher, NewSessionDrawAndEventWithoutASocket)
     ASSERT_EQ(drawn.status, 200u);
     EXPECT_EQ(drawn.Header("Content-Type"), "text/html; charset=utf-8");
     EXPECT_EQ(drawn.Header("Cache-Control"), "no-store");
+    EXPECT_EQ(drawn.Header("Referrer-Policy"), "same-origin");  // the address holds the session id
     std::smatch track;
     ASSERT_TRUE(std::regex_search(drawn.body, track, std::regex("\"track\":(\\d+)")));
 
