@@ -4,6 +4,7 @@
 #include "core/ScriptsDialogo.h"
 #include "core/UserSession.h"
 #include "pages/TabelaAssinantes.h"
+#include "pages/TabelaServidor.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/web/IWApplication.h"
 
@@ -21,7 +22,8 @@ TfrmAssinantes::TfrmAssinantes() : TfrmPadrao("TfrmAssinantes")
 
 void TfrmAssinantes::IWAppFormCreate()
 {
-    RegisterCallBack("Tabela", [this](const TNameValueList& campos) { return CarregaTabelaAssinantes(campos); });
+    RegisterCallBack(
+        "Tabela", [this](const TNameValueList& campos) { return CarregaTabelaAssinantes(campos); }, kTipoJson);
 }
 
 void TfrmAssinantes::IWBTNACAOAsyncClick()

@@ -4,6 +4,7 @@
 #include "core/Navegacao.h"
 #include "core/UserSession.h"
 #include "pages/TabelaNCM.h"
+#include "pages/TabelaServidor.h"
 #include "platform/web/IWApplication.h"
 
 namespace vs {
@@ -20,7 +21,8 @@ TfrmBase_NCM::TfrmBase_NCM() : TfrmPadrao("TfrmBase_NCM")
 void TfrmBase_NCM::frmBase_NCMCreate()
 {
     OrdemInicial = true;
-    RegisterCallBack("Tabela", [this](const TNameValueList& campos) { return CarregaTabelaNCM(campos); });
+    RegisterCallBack(
+        "Tabela", [this](const TNameValueList& campos) { return CarregaTabelaNCM(campos); }, kTipoJson);
 }
 
 void TfrmBase_NCM::frmBase_NCMRefreshForm()

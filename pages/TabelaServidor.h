@@ -32,6 +32,9 @@
 
 namespace vs {
 
+// The content type of the replies, for RegisterCallBack.
+inline constexpr const char* kTipoJson = "application/json; charset=utf-8";
+
 // The most rows one request gets, whatever its "length" asks for.
 inline constexpr std::int64_t kMaximoLinhasPagina = 1000;
 
