@@ -47,8 +47,8 @@ std::string TIWComboBox::ItemValue(int index) const
 void TIWComboBox::SetItemIndex(int value)
 {
     if (value < -1 || value >= ItemCount()) value = -1;
-    // Whether the no-selection entry is offered can depend on the index.
-    if (value != itemIndex_ && requireSelection_) MarkChanged(TControlProp::Items);
+    // With RequireSelection the no-selection entry is offered only while nothing is selected.
+    if (requireSelection_ && value != itemIndex_ && (value == -1 || itemIndex_ == -1)) MarkChanged(TControlProp::Items);
     Assign(itemIndex_, value, TControlProp::Value);
 }
 

@@ -93,7 +93,9 @@ TEST_F(Controls, ReplyCarriesExactlyTheChangedPropertiesInAFixedOrder)
     EXPECT_EQ(combo->SelectedText(), "y");
 
     form->ClearControlChanges();
-    EXPECT_EQ(Changes(*form), json::array());
+    combo->SetItemIndex(0);  // the option list stays: only the selection goes out
+    EXPECT_EQ(Changes(*form).dump(), R"([{"id":"CMBS","value":"0"}])");
+    form->ClearControlChanges();
     edit->SetCss("form-control");
     EXPECT_EQ(Changes(*form), json::array());
 }
