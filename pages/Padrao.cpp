@@ -29,8 +29,11 @@ void TfrmPadrao::IWTemplateProcessorHTML1UnknownTag(const std::string& tag, std:
 
 std::string TfrmPadrao::CarregaNotificacoes()
 {
+    TfrmUserSession* sessao = UserSession();
+    if (sessao == nullptr)
+        return {};
     try {
-        return MontaNotificacoesCabecalho(UserSession()->DM->qryConsulta3);
+        return MontaNotificacoesCabecalho(sessao->DM->qryConsulta3);
     } catch (...) {
         return {};
     }
