@@ -73,7 +73,7 @@ test('an administrator signs in and reaches his start page with its figures and 
 });
 
 test('a wrong password shows the message, marks no field and signs nobody in', async () => {
-  const antes = app.valor("SELECT COALESCE(USR_DATAULTIMOACESSO, '-') FROM USUARIOS WHERE USR_CODIGO = 1");
+  app.valor("UPDATE USUARIOS SET USR_DATAULTIMOACESSO = '2000-01-01 00:00:00' WHERE USR_CODIGO = 1");
   const page = await novaPagina();
   await page.goto(`${app.base}/`);
   await page.fill('#EDTUSR_EMAIL', 'admin');
@@ -87,7 +87,7 @@ test('a wrong password shows the message, marks no field and signs nobody in', a
   assert.equal(await page.evaluate(() => document.activeElement.id), 'EDTUSR_SENHA');
   assert.equal(await page.$('[data-vs-pagina]'), null);
   assert.equal(await page.isVisible('.vs-aguarde.vs-visivel'), false);
-  assert.equal(app.valor("SELECT COALESCE(USR_DATAULTIMOACESSO, '-') FROM USUARIOS WHERE USR_CODIGO = 1"), antes);
+  assert.equal(app.valor('SELECT USR_DATAULTIMOACESSO FROM USUARIOS WHERE USR_CODIGO = 1'), '2000-01-01 00:00:00');
   await page.close();
 });
 
