@@ -4,15 +4,22 @@
 
 namespace vs {
 
-bool TBrowserSession::Lock(std::chrono::milliseconds timeout, std::chrono::milliseconds poll)
+bool TBrowserSession::Lock(std::chrono::milliseconds timeout, std::chrono::milliseconds poll,
+                           std::size_t maxWaiters)
 {
     const auto deadline = Clock::now() + timeout;
     std::unique_lock lock(mutex_);
+    if (busy_ && waiters_ >= maxWaiters) return false;
+    ++waiters_;
     while (busy_) {
         const auto now = Clock::now();
-        if (now >= deadline) return false;
+        if (now >= deadline) {
+            --waiters_;
+            return false;
+        }
         freed_.wait_for(lock, std::min<Clock::duration>(poll, deadline - now));
     }
+    --waiters_;
     busy_ = true;
     return true;
 }

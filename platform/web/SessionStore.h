@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,8 +28,10 @@ public:
     const std::string& Id() const { return application_.SessionId(); }
 
     // Waits until the session is free, checking at least every `poll`, for at most
-    // `timeout`; false when the time ran out.
-    bool Lock(std::chrono::milliseconds timeout, std::chrono::milliseconds poll);
+    // `timeout`; false when the time ran out, or at once when `maxWaiters` requests
+    // already wait for it (so one session cannot hold every worker thread waiting).
+    bool Lock(std::chrono::milliseconds timeout, std::chrono::milliseconds poll,
+              std::size_t maxWaiters = SIZE_MAX);
     bool TryLock();
     void Unlock();
 
@@ -44,6 +47,7 @@ private:
     std::mutex mutex_;
     std::condition_variable freed_;
     bool busy_ = false;
+    std::size_t waiters_ = 0;
     bool ended_ = false;
     std::atomic<Clock::rep> lastAccess_{Clock::now().time_since_epoch().count()};
 };

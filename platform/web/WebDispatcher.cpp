@@ -170,7 +170,7 @@ http::Response TWebDispatcher::SessionRequest(const http::Request& request, cons
 
     auto session = store_.Find(id);
     if (!session) return UnknownSession(request, page);
-    if (!session->Lock(settings_.lockTimeout, settings_.lockPoll)) {
+    if (!session->Lock(settings_.lockTimeout, settings_.lockPoll, settings_.lockMaxWaiters)) {
         http::Response busy = page ? http::ErrorPage(503, "The session is busy with another request; try again.")
                                    : JsonError(503, "The session is busy with another request; try again.");
         busy.SetHeader("Retry-After", "1");

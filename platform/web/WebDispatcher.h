@@ -37,6 +37,8 @@ struct TDispatcherSettings {
     std::string usersFolder;
     std::chrono::milliseconds lockTimeout{30000};
     std::chrono::milliseconds lockPoll{100};
+    // Requests of one session that may wait for it at once; more are answered 503 at once.
+    std::size_t lockMaxWaiters = 4;
 };
 
 class TWebDispatcher {

@@ -1,0 +1,59 @@
+// The one-request-at-a-time lock of a browser session.
+
+#include "platform/web/SessionStore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace vs {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(SessionLockTest, WaiterGetsTheSessionOnceItIsFreed)
+{
+    TBrowserSession session("s");
+    ASSERT_TRUE(session.Lock(10ms, 1ms));
+    std::thread holder([&] {
+        std::this_thread::sleep_for(50ms);
+        session.Unlock();
+    });
+    EXPECT_TRUE(session.Lock(5s, 100ms));
+    holder.join();
+    session.Unlock();
+}
+
+// Past the cap, a request is refused at once instead of tying up another worker thread.
+TEST(SessionLockTest, WaitersPastTheCapAreRefusedAtOnce)
+{
+    TBrowserSession session("s");
+    ASSERT_TRUE(session.Lock(10ms, 1ms));
+    std::atomic<int> waiting{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 2; ++i)
+        waiters.emplace_back([&] {
+            ++waiting;
+            if (session.Lock(5s, 10ms, 2))
+                session.Unlock();
+        });
+    while (waiting < 2)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(50ms);  // both are inside the wait now
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(session.Lock(5s, 10ms, 2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+
+    session.Unlock();
+    for (auto& t : waiters)
+        t.join();
+    EXPECT_TRUE(session.TryLock()) << "the waiters released the session";
+    session.Unlock();
+}
+
+}  // namespace
+}  // namespace vs
