@@ -7,8 +7,10 @@
 //
 // The database comes from VS_BENCH_DB_HOST, _PORT, _USER, _PASSWORD and _NAME
 // (bench/lists/base.sh env prints them); --http names a running server on the same
-// database. Without --http (or with --so-direto) only the direct statements run;
-// --cenario keeps the requests whose name holds TEXT.
+// database. Each request is answered three ways in turns: the callback over HTTP (with
+// --http), the callback's routine called in this process, and the direct statements;
+// --so-direto measures only the latter. --cenario keeps the requests whose name holds
+// TEXT.
 
 #include <algorithm>
 #include <atomic>
@@ -73,15 +75,15 @@ TBanco BancoDoAmbiente()
     return banco;
 }
 
-// Runs `executa` (request number n of worker w) on every worker: one second of warm-up,
-// then `segundos` of measurement.
-TMedida Mede(int trabalhadores, int segundos, const std::function<void(int, std::uint64_t)>& executa)
+// The latencies (ms) of the requests that `executa` (request number n of worker w) makes
+// on every worker during `segundos`, after half a second of warm-up.
+std::vector<double> Latencias(int trabalhadores, double segundos, const std::function<void(int, std::uint64_t)>& executa)
 {
     std::vector<std::vector<double>> latencias(static_cast<std::size_t>(trabalhadores));
     std::atomic<bool> medindo{false};
     std::atomic<bool> fim{false};
-    std::vector<std::thread> threads;
     std::atomic<int> erros{0};
+    std::vector<std::thread> threads;
     for (int w = 0; w < trabalhadores; ++w) {
         threads.emplace_back([&, w] {
             try {
@@ -98,53 +100,108 @@ TMedida Mede(int trabalhadores, int segundos, const std::function<void(int, std:
             }
         });
     }
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     medindo = true;
-    std::this_thread::sleep_for(std::chrono::seconds(segundos));
+    std::this_thread::sleep_for(std::chrono::duration<double>(segundos));
     fim = true;
     for (auto& t : threads)
         t.join();
     if (erros > 0)
         throw std::runtime_error("the measurement failed");
-
     std::vector<double> todas;
     for (const auto& l : latencias)
         todas.insert(todas.end(), l.begin(), l.end());
-    std::sort(todas.begin(), todas.end());
+    return todas;
+}
+
+TMedida Resume(std::vector<double> latencias, double segundos)
+{
     TMedida medida;
-    if (todas.empty())
+    if (latencias.empty())
         return medida;
-    medida.porSegundo = static_cast<double>(todas.size()) / segundos;
-    medida.p50 = todas[todas.size() / 2];
-    medida.p99 = todas[std::min(todas.size() - 1, todas.size() * 99 / 100)];
+    std::sort(latencias.begin(), latencias.end());
+    medida.porSegundo = static_cast<double>(latencias.size()) / segundos;
+    medida.p50 = latencias[latencias.size() / 2];
+    medida.p99 = latencias[std::min(latencias.size() - 1, latencias.size() * 99 / 100)];
     return medida;
 }
 
-TMedida MedeDireto(const TBanco& banco, const TCenario& cenario, const TOpcoes& opcoes)
+// A way of answering the requests of a scenario, ready on every worker.
+using TExecucao = std::function<void(int, std::uint64_t)>;
+
+TExecucao PreparaDireto(const TBanco& banco, const TCenario& cenario, const TOpcoes& opcoes)
 {
-    std::vector<std::unique_ptr<TConsultaDireta>> consultas;
+    auto consultas = std::make_shared<std::vector<std::unique_ptr<TConsultaDireta>>>();
     for (int w = 0; w < opcoes.sessoes; ++w)
-        consultas.push_back(std::make_unique<TConsultaDireta>(banco, cenario));
-    return Mede(opcoes.sessoes, opcoes.segundos,
-                [&](int w, std::uint64_t n) { consultas[static_cast<std::size_t>(w)]->Executa(n); });
+        consultas->push_back(std::make_unique<TConsultaDireta>(banco, cenario));
+    return [consultas](int w, std::uint64_t n) { (*consultas)[static_cast<std::size_t>(w)]->Executa(n); };
 }
 
-TMedida MedeCallback(const TCenario& cenario, const TOpcoes& opcoes)
+TExecucao PreparaCallback(const TCenario& cenario, const TOpcoes& opcoes)
 {
-    std::vector<std::unique_ptr<TSessaoHttp>> sessoes;
+    auto sessoes = std::make_shared<std::vector<std::unique_ptr<TSessaoHttp>>>();
     for (int w = 0; w < opcoes.sessoes; ++w) {
         auto sessao = std::make_unique<TSessaoHttp>(opcoes.httpHost, opcoes.httpPorta);
         sessao->Entra(opcoes.usuario, opcoes.senha);
         sessao->AbrePagina(cenario.pagina);
         if (cenario.indiceUF >= 0)
             sessao->Escolhe("EDTTIC_UF", cenario.indiceUF);
-        sessoes.push_back(std::move(sessao));
+        sessoes->push_back(std::move(sessao));
     }
-    return Mede(opcoes.sessoes, opcoes.segundos, [&](int w, std::uint64_t n) {
-        const std::string resposta = sessoes[static_cast<std::size_t>(w)]->Callback("Tabela", CamposPedido(cenario, n));
+    return [sessoes, &cenario](int w, std::uint64_t n) {
+        const std::string resposta = (*sessoes)[static_cast<std::size_t>(w)]->Callback("Tabela", CamposPedido(cenario, n));
         if (resposta.empty())
             throw std::runtime_error("empty reply (see the server's log)");
-    });
+    };
+}
+
+// The callback's own routine called in this process on a connection per worker: the
+// callback without the web layer.
+TExecucao PreparaEmProcesso(const TBanco& banco, const TCenario& cenario, const TOpcoes& opcoes)
+{
+    struct TConsulta {
+        TZConnection conexao;
+        TZQuery query{&conexao};
+    };
+    auto consultas = std::make_shared<std::vector<std::unique_ptr<TConsulta>>>();
+    for (int w = 0; w < opcoes.sessoes; ++w) {
+        auto c = std::make_unique<TConsulta>();
+        c->conexao.HostName = banco.host;
+        c->conexao.Port = static_cast<int>(banco.port);
+        c->conexao.User = banco.usuario;
+        c->conexao.Password = banco.senha;
+        c->conexao.Database = banco.nome;
+        c->conexao.Connect();
+        consultas->push_back(std::move(c));
+    }
+    return [consultas, &cenario](int w, std::uint64_t n) {
+        TZQuery& query = (*consultas)[static_cast<std::size_t>(w)]->query;
+        const TNameValueList campos(CamposPedido(cenario, n));
+        bool ordemInicial = false;
+        const std::string resposta = cenario.pagina == "Base_NCM"
+                                         ? RespondeTabelaNCM(query, campos, cenario.uf, ordemInicial)
+                                         : RespondeTabelaAssinantes(query, campos);
+        if (resposta.empty())
+            throw std::runtime_error("empty reply");
+    };
+}
+
+// Measures the ways in rounds that take turns, so that a change of the machine's load
+// during the run weighs on all of them alike.
+std::vector<TMedida> MedeEmRodadas(const std::vector<TExecucao>& formas, const TOpcoes& opcoes)
+{
+    const int rodadas = 3;
+    const double porRodada = static_cast<double>(opcoes.segundos) / rodadas;
+    std::vector<std::vector<double>> latencias(formas.size());
+    for (int r = 0; r < rodadas; ++r)
+        for (std::size_t f = 0; f < formas.size(); ++f) {
+            auto l = Latencias(opcoes.sessoes, porRodada, formas[f]);
+            latencias[f].insert(latencias[f].end(), l.begin(), l.end());
+        }
+    std::vector<TMedida> medidas;
+    for (auto& l : latencias)
+        medidas.push_back(Resume(std::move(l), opcoes.segundos));
+    return medidas;
 }
 
 // The page statement written in Cenarios.cpp must be the callback's own.
@@ -224,25 +281,38 @@ int Principal(int argc, char** argv)
     ConfereTextos(banco);
     const bool comCallback = !opcoes.soDireto && opcoes.httpPorta != 0;
 
-    std::cout << "| request | " << (comCallback ? "callback req/s | p50 ms | p99 ms | " : "")
-              << "direct req/s | p50 ms | p99 ms |" << (comCallback ? " callback / direct |" : "") << "\n";
-    std::cout << "|---|" << (comCallback ? "---:|---:|---:|" : "") << "---:|---:|---:|" << (comCallback ? "---:|" : "")
-              << "\n";
+    if (opcoes.soDireto)
+        std::cout << "| request | direct req/s | p50 ms | p99 ms |\n|---|---:|---:|---:|\n";
+    else
+        std::cout << "| request | " << (comCallback ? "HTTP callback req/s | p50 ms | p99 ms | " : "")
+                  << "in-process callback req/s | direct req/s | p50 ms | p99 ms |"
+                  << (comCallback ? " HTTP / direct |" : "") << " in-process / direct |\n|---|"
+                  << (comCallback ? "---:|---:|---:|---:|" : "") << "---:|---:|---:|---:|---:|\n";
     for (const auto& cenario : Cenarios()) {
         if (cenario.nome.find(opcoes.cenario) == std::string::npos)
             continue;
         std::cout << "| " << cenario.nome << " | " << std::flush;
-        TMedida callback;
-        if (comCallback) {
-            callback = MedeCallback(cenario, opcoes);
-            std::cout << Numero(callback.porSegundo, 0) << " | " << Numero(callback.p50, 2) << " | "
-                      << Numero(callback.p99, 2) << " | " << std::flush;
-        }
-        const TMedida direta = MedeDireto(banco, cenario, opcoes);
-        std::cout << Numero(direta.porSegundo, 0) << " | " << Numero(direta.p50, 2) << " | " << Numero(direta.p99, 2)
+        TOpcoes deste = opcoes;
+        deste.segundos = std::max(opcoes.segundos, cenario.segundosMinimos);
+        std::vector<TExecucao> formas{PreparaDireto(banco, cenario, deste)};
+        if (!opcoes.soDireto)
+            formas.push_back(PreparaEmProcesso(banco, cenario, deste));
+        if (comCallback)
+            formas.push_back(PreparaCallback(cenario, deste));
+        const std::vector<TMedida> medidas = MedeEmRodadas(formas, deste);
+        const TMedida& direta = medidas[0];
+        const auto taxa = [&](const TMedida& m) { return Numero(100.0 * m.porSegundo / direta.porSegundo, 0) + "%"; };
+        if (comCallback)
+            std::cout << Numero(medidas[2].porSegundo, 1) << " | " << Numero(medidas[2].p50, 1) << " | "
+                      << Numero(medidas[2].p99, 1) << " | ";
+        if (!opcoes.soDireto)
+            std::cout << Numero(medidas[1].porSegundo, 1) << " | ";
+        std::cout << Numero(direta.porSegundo, 1) << " | " << Numero(direta.p50, 1) << " | " << Numero(direta.p99, 1)
                   << " |";
         if (comCallback)
-            std::cout << " " << Numero(100.0 * callback.porSegundo / direta.porSegundo, 1) << "% |";
+            std::cout << " " << taxa(medidas[2]) << " |";
+        if (!opcoes.soDireto)
+            std::cout << " " << taxa(medidas[1]) << " |";
         std::cout << "\n";
     }
     return 0;

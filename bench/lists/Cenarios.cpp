@@ -38,6 +38,7 @@ TCenario NCMComUF(const std::string& nome, const std::string& pesquisa)
     c.uf = "MG";
     c.pesquisa = pesquisa;
     c.paginas = pesquisa.empty() ? 10 : 1;
+    c.segundosMinimos = pesquisa.empty() ? 30 : 0;
     c.sqlContagem = Linhas({"SELECT COUNT(DISTINCT NCM.NCM_CODIGO) AS TOTAL", "FROM NCM", kJuncaoUF, kCondicaoNCM});
     c.sqlPagina = Linhas({"SELECT", "DISTINCT(COALESCE(NCM.NCM_CODIGO,'')) AS NCM_CODIGO,",
                           "COALESCE(NCM.NCM_DESCRICAO,'') AS NCM_DESCRICAO,",

@@ -17,6 +17,7 @@ struct TCenario {
     std::string uf;           // its value
     std::string pesquisa;     // search text
     int paginas = 10;         // requests cycle over the first pages of 10 rows
+    int segundosMinimos = 0;  // a slow request is measured at least this long
     std::string sqlContagem;  // the count statement
     std::string sqlPagina;    // the page statement
 };
