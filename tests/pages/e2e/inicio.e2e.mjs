@@ -2,22 +2,11 @@
 // its chart, a wrong password, the account chooser of a subscriber user, and "Sair".
 //   node inicio.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
-import { entra, iniciaAplicacao } from './aplicacao.mjs';
+import { abreNavegador, entra, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
-const perfil = mkdtempSync(join(tmpdir(), 'vs-e2e-'));
-const browser = await chromium.launchPersistentContext(perfil, {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  viewport: { width: 1366, height: 800 },
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await abreNavegador({ viewport: { width: 1366, height: 800 } });
 
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
@@ -126,20 +115,4 @@ test('"Sair" ends the session and returns to the sign-in page', async () => {
   await page.close();
 });
 
-let passed = 0;
-let failed = 0;
-for (const { name, body } of tests) {
-  try {
-    await body();
-    passed += 1;
-    console.log(`ok - ${name}`);
-  } catch (error) {
-    failed += 1;
-    console.log(`not ok - ${name}\n${error.stack}`);
-  }
-}
-await browser.close();
-await app.encerra();
-rmSync(perfil, { recursive: true, force: true });
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+await executaTestes(tests, { app, navegador: browser });
