@@ -4,7 +4,6 @@
 
 #include "PaginaWebFixture.h"
 #include "pages/EvolucaoConsultas.h"
-#include "pages/Paginas.h"
 #include "platform/rtl/DateTime.h"
 
 namespace vs {
@@ -12,11 +11,6 @@ namespace {
 
 class InicioAdministradorTest : public test::PaginaWebFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        PaginaWebFixture::SetUpTestSuite();
-        RegistraPaginas();
-    }
 
     void SetUp() override
     {

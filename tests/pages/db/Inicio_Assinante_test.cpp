@@ -3,19 +3,11 @@
 #include "pages/Inicio_Assinante.h"
 
 #include "PaginaWebFixture.h"
-#include "pages/Paginas.h"
 
 namespace vs {
 namespace {
 
-class InicioAssinanteTest : public test::PaginaWebFixture {
-protected:
-    static void SetUpTestSuite()
-    {
-        PaginaWebFixture::SetUpTestSuite();
-        RegistraPaginas();
-    }
-};
+using InicioAssinanteTest = test::PaginaWebFixture;
 
 TEST_F(InicioAssinanteTest, ShowsTheChosenAccountAndKeepsCrudActionsInTheSession)
 {

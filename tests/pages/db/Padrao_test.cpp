@@ -6,7 +6,6 @@
 
 #include "PaginaWebFixture.h"
 #include "core/UserSession.h"
-#include "pages/Paginas.h"
 
 #include <filesystem>
 
@@ -39,7 +38,6 @@ protected:
     static void SetUpTestSuite()
     {
         PaginaWebFixture::SetUpTestSuite();
-        RegistraPaginas();
         conteudo_ = std::make_unique<test::TempFolder>();
         const fs::path raiz = conteudo_->Path();
         fs::create_directories(raiz / "forms");

@@ -24,6 +24,7 @@
 #include "core/Criptografia.h"
 #include "core/Log.h"
 #include "core/UserSession.h"
+#include "pages/Paginas.h"
 #include "platform/web/IWServerControllerBase.h"
 #include "platform/web/SessionStore.h"
 #include "platform/web/WebDispatcher.h"
@@ -52,7 +53,12 @@ private:
 
 class PaginaWebFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { banco_ = std::make_unique<TestDatabase>(); }
+    // Every page is registered, so that the action channel can open any of them.
+    static void SetUpTestSuite()
+    {
+        RegistraPaginas();
+        banco_ = std::make_unique<TestDatabase>();
+    }
     static void TearDownTestSuite() { banco_.reset(); }
 
     void SetUp() override
