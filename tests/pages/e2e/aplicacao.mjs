@@ -52,6 +52,19 @@ export async function iniciaAplicacao({ vendrasol, criptografa, raiz }) {
     setTimeout(() => reject(new Error('vendrasol did not start')), 20000);
   });
 
+  // A test file that dies before encerra() still leaves nothing behind.
+  let encerrada = false;
+  const limpa = () => {
+    encerrada = true;
+    try { mariadb(['-e', `DROP DATABASE IF EXISTS \`${banco}\``]); } catch { /* the server may be gone */ }
+    rmSync(pasta, { recursive: true, force: true, maxRetries: 5 });
+  };
+  process.on('exit', () => {
+    if (encerrada) return;
+    servidor.kill('SIGKILL');
+    limpa();
+  });
+
   return {
     base: `http://127.0.0.1:${porta}`,
     // One value of the database (first column of the first row), as text.
@@ -60,8 +73,7 @@ export async function iniciaAplicacao({ vendrasol, criptografa, raiz }) {
     encerra: async () => {
       servidor.kill('SIGTERM');
       await new Promise((resolve) => { if (servidor.exitCode !== null) resolve(); else servidor.on('exit', resolve); });
-      mariadb(['-e', `DROP DATABASE \`${banco}\``]);
-      rmSync(pasta, { recursive: true, force: true });
+      limpa();
     },
   };
 }
