@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "core/ScriptsNotificacao.h"
 #include "core/UserSession.h"
 #include "platform/web/IWApplication.h"
 
@@ -24,6 +25,8 @@ constexpr std::array<std::pair<const char*, const char*>, 5> kBuscas{{
     {"usuarios", "$('#ModalBuscaUsuario').modal('hide');"},
     {"usuarios_perfis", "$('#ModalBuscaPerfil').modal('hide');"},
 }};
+
+constexpr char kPaginaIndisponivel[] = "Esta página ainda não está disponível.";
 
 struct TRegistro {
     std::mutex mutex;
@@ -64,6 +67,11 @@ bool RegistraPagina(const std::string& NomePagina, TFormFactory Fabrica)
     return true;
 }
 
+bool PaginaRegistrada(const std::string& NomePagina)
+{
+    return static_cast<bool>(FabricaDe(NomePagina));
+}
+
 std::vector<TFormFactory> PaginasRegistradas()
 {
     auto& registro = Registro();
@@ -73,21 +81,29 @@ std::vector<TFormFactory> PaginasRegistradas()
     return fabricas;
 }
 
+bool PaginaDaTabela(const std::string& NomeForm)
+{
+    for (const char* nome : kPaginas)
+        if (NomeForm == nome) return true;
+    return false;
+}
+
 void AbreFormulario(const std::string& NomeForm)
 {
     TIWApplication& aplicacao = AplicacaoAtual();
-    if (TIWAppForm* ativa = aplicacao.ActiveForm()) ativa->Release();
-    for (const char* nome : kPaginas) {
-        if (NomeForm != nome) continue;
-        const TFormFactory fabrica = FabricaDe(NomeForm);
-        if (!fabrica) {
-            std::cerr << "navigation: no page class is registered for \"" << NomeForm << "\"\n";
-            return;
-        }
-        aplicacao.CreateForm(fabrica)->Show();
+    const TFormFactory fabrica = FabricaDe(NomeForm);
+    if (PaginaDaTabela(NomeForm) && !fabrica) {
+        // A page of the table that this build does not offer yet: the user stays on the
+        // page he is on, rather than losing it for nothing.
+        std::cerr << "navigation: no page class is registered for \"" << NomeForm << "\"\n";
+        aplicacao.AddToInitProc(NotificaInfo("", kPaginaIndisponivel, "fas fa-info-circle", "4000"));
         return;
     }
-    if (NomeForm == "Sair") aplicacao.Terminate();
+    if (TIWAppForm* ativa = aplicacao.ActiveForm()) ativa->Release();
+    if (fabrica)
+        aplicacao.CreateForm(fabrica)->Show();
+    else if (NomeForm == "Sair")
+        aplicacao.Terminate();
 }
 
 std::string FechaBusca(const std::string& NomeBusca, const std::string& Chave)

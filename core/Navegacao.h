@@ -3,7 +3,9 @@
 // AbreFormulario: it releases the active page first, for every name, then opens the
 // named page (creates it with the session's application as owner and shows it); "Sair"
 // ends the session instead; a name it does not know opens nothing, and the browser is
-// then told that the session has no page to show (with a link to a new sign-in).
+// then told that the session has no page to show (with a link to a new sign-in). A name
+// of the table whose page class is not registered (a page this build does not offer yet)
+// keeps the current page and tells the user so in a notification.
 //
 // The page modules fill the registry that maps page names to page classes, each with
 // one line in RegistraPaginas (pages/Paginas.cpp), which main() calls before the server
@@ -28,6 +30,8 @@ bool RegistraPagina(const std::string& NomePagina)
 {
     return RegistraPagina(NomePagina, [] { return std::make_unique<F>(); });
 }
+// Whether a page class is registered for `NomePagina`.
+bool PaginaRegistrada(const std::string& NomePagina);
 // The factories of every registered page (for the start-up check of their form texts).
 std::vector<TFormFactory> PaginasRegistradas();
 

@@ -76,9 +76,9 @@ TEST_F(Navegacao, UmNomeDaTabelaLiberaAPaginaAtivaEAbreAPagina)
     EXPECT_FALSE(aplicacao_.Terminated());
 }
 
-TEST_F(Navegacao, NomeDesconhecidoOuSemClasseLiberaENaoAbreNada)
+TEST_F(Navegacao, NomeDesconhecidoLiberaENaoAbreNada)
 {
-    for (const char* nome : {"assinantes", " Assinantes", "Base_NCM", ""}) {
+    for (const char* nome : {"assinantes", " Assinantes", ""}) {
         aplicacao_.CreateForm([] { return std::make_unique<TfrmPaginaTeste>(); })->Show();
         AbreFormulario(nome);
         EXPECT_EQ(aplicacao_.ActiveForm(), nullptr) << nome;
@@ -86,6 +86,18 @@ TEST_F(Navegacao, NomeDesconhecidoOuSemClasseLiberaENaoAbreNada)
     EXPECT_FALSE(aplicacao_.Terminated());
     EXPECT_THROW(RegistraPagina<TfrmPaginaTeste>("Sair"), std::invalid_argument);
     EXPECT_THROW(RegistraPagina<TfrmPaginaTeste>("Outra"), std::invalid_argument);
+}
+
+// A page of the table whose class this build lacks keeps the user on his page, told so.
+TEST_F(Navegacao, PaginaDaTabelaSemClasseMantemAPaginaAtiva)
+{
+    TIWAppForm* ativa = aplicacao_.ActiveForm();
+    AbreFormulario("Base_NCM");
+    EXPECT_EQ(aplicacao_.ActiveForm(), ativa);
+    EXPECT_FALSE(ativa->Released());
+    const TPendingOutput saida = aplicacao_.TakePendingOutput();
+    ASSERT_EQ(saida.initScripts.size(), 1u);
+    EXPECT_NE(saida.initScripts[0].find("Esta página ainda não está disponível."), std::string::npos);
 }
 
 TEST_F(Navegacao, SairLiberaAPaginaETerminaASessao)

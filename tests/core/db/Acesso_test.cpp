@@ -5,6 +5,7 @@
 #include "SessaoTeste.h"
 
 #include "core/Acesso.h"
+#include "core/Navegacao.h"
 #include "core/ScriptsDialogo.h"
 #include "core/ScriptsNotificacao.h"
 #include "platform/web/FormText.h"
@@ -23,6 +24,15 @@ const std::string kInvalido =
 
 class AcessoTest : public test::SessaoTeste {
 protected:
+    // The start pages live in pages/, which these tests do not link: the sign-in page
+    // itself stands in for them, so that opening one releases the page under test.
+    static void SetUpTestSuite()
+    {
+        SessaoTeste::SetUpTestSuite();
+        for (const char* pagina : {"Inicio_Administrador", "Inicio_Assinante"})
+            if (!PaginaRegistrada(pagina)) RegistraPagina<TfrmAcesso>(pagina);
+    }
+
     void SetUp() override
     {
         SessaoTeste::SetUp();

@@ -23,7 +23,9 @@
 #include "core/Configuracao.h"
 #include "core/Criptografia.h"
 #include "core/Log.h"
+#include "core/Navegacao.h"
 #include "core/UserSession.h"
+#include "pages/Inicio_Assinante.h"
 #include "pages/Paginas.h"
 #include "platform/web/IWServerControllerBase.h"
 #include "platform/web/SessionStore.h"
@@ -53,10 +55,14 @@ private:
 
 class PaginaWebFixture : public ::testing::Test {
 protected:
-    // Every page is registered, so that the action channel can open any of them.
+    // Every page is registered, so that the action channel can open any of them; a page
+    // this build does not have yet is stood in for by the subscriber start page, so that
+    // the tests see it open.
     static void SetUpTestSuite()
     {
         RegistraPaginas();
+        for (const char* pagina : {"Assinantes_Ed", "Base_NCM_Ed"})
+            if (!PaginaRegistrada(pagina)) RegistraPagina<TfrmInicio_Assinante>(pagina);
         banco_ = std::make_unique<TestDatabase>();
     }
     static void TearDownTestSuite() { banco_.reset(); }
