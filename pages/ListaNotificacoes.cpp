@@ -1,7 +1,7 @@
 #include "pages/ListaNotificacoes.h"
 
 #include "core/Log.h"
-#include "platform/rtl/DateTime.h"
+#include "pages/Notificacao.h"
 #include "platform/rtl/Escape.h"
 
 #include <exception>
@@ -40,14 +40,14 @@ std::string LetraEdicao(TZQuery& query, const std::string& codigo)
     return existe ? "E" : "I";
 }
 
-std::string CirculoIcone(const TZQuery& query, bool lida)
+std::string CirculoIcone(const TNotificacao& notificacao)
 {
-    const std::string icone = HtmlEscape(query.FieldByName("NTF_ICONE").AsString());
-    if (lida)
+    const std::string icone = HtmlEscape(notificacao.Icone);
+    if (notificacao.Lida)
         return "<span class=\"avatar-title rounded-circle border border-white bg-white\"><i class=\"" + icone +
                " text-muted\"></i></span>";
-    return "<span class=\"avatar-title rounded-circle border border-white bg-" +
-           HtmlEscape(query.FieldByName("NTF_TIPO").AsString()) + "\"><i class=\"" + icone + "\"></i></span>";
+    return "<span class=\"avatar-title rounded-circle border border-white bg-" + HtmlEscape(notificacao.Tipo) +
+           "\"><i class=\"" + icone + "\"></i></span>";
 }
 
 std::string BotaoEdicao(const std::string& letra, const std::string& codigo)
@@ -57,35 +57,29 @@ std::string BotaoEdicao(const std::string& letra, const std::string& codigo)
            "<i class=\"fas fa-edit text-primary\" title=\"Realizar edicão\"></i>" + "</button> ";
 }
 
-// A notification without a date shows no time.
-std::string DataHora(const TZField& campo)
-{
-    return campo.IsNull() ? std::string() : FormatDateTime("dd/mm/yyyy hh:mm", campo.AsDateTime());
-}
-
 std::string Entrada(const TZQuery& query, TZQuery& qryNCM, bool editaNCM)
 {
-    const bool lida = query.FieldByName("NTF_STATUS").AsInteger() != 0;
+    const TNotificacao notificacao = LeNotificacao(query);
     const std::string codigo = query.FieldByName("NCM_CODIGO").AsString();
     std::string html = "<div class=\"d-flex\">";
     html += "<div class=\"avatar\">";
-    html += CirculoIcone(query, lida);
+    html += CirculoIcone(notificacao);
     html += "</div>";
     html += "<div class=\"flex-1 pt-1 ml-2\">";
-    html += lida ? "<h5>" : "<h5 class=\"fw-bold mb-1\">";
-    html += HtmlEscape(query.FieldByName("NTF_TITULO").AsString()) + "</h5>";
+    html += notificacao.Lida ? "<h5>" : "<h5 class=\"fw-bold mb-1\">";
+    html += HtmlEscape(notificacao.Titulo) + "</h5>";
     html += "<b><small>Data: ";
-    html += DataHora(query.FieldByName("NTF_DATAREGISTRO"));
+    html += notificacao.DataHora;
     html += "</small></br>";
     html += "<small>";
-    html += HtmlEscape(query.FieldByName("NTF_TEXTO").AsString());
+    html += HtmlEscape(notificacao.Texto);
     html += "</small></b>";
     html += "</div>";
     html += "<div class=\"d-flex ml-auto align-items-center\">";
     if (!codigo.empty() && editaNCM)
         html += BotaoEdicao(LetraEdicao(qryNCM, codigo), codigo);
     html += "<button class=\"btn btn-icon btn-round btn-sm\" onclick=\"SetaCrud('X','";
-    html += std::to_string(query.FieldByName("NTF_SEQUENCIA").AsInteger());
+    html += std::to_string(notificacao.Sequencia);
     html += "');\">";
     html += "<i class=\"fas fa-times text-danger\" title=\"Excluir notificação\"></i>";
     html += "</button>";

@@ -1,6 +1,6 @@
 #include "pages/NotificacoesCabecalho.h"
 
-#include "platform/rtl/DateTime.h"
+#include "pages/Notificacao.h"
 #include "platform/rtl/Escape.h"
 
 namespace vs {
@@ -47,26 +47,20 @@ std::string Cabeca(int quantidade)
     return html;
 }
 
-// A notification without a date shows no time.
-std::string DataHora(const TZField& campo)
-{
-    return campo.IsNull() ? std::string() : FormatDateTime("dd/mm/yyyy hh:mm", campo.AsDateTime());
-}
-
-std::string Entrada(const TZQuery& query)
+std::string Entrada(const TNotificacao& notificacao)
 {
     std::string html = "<a>";
     html += "<div class=\"notif-icon notif-";
-    html += HtmlEscape(query.FieldByName("NTF_TIPO").AsString());
+    html += HtmlEscape(notificacao.Tipo);
     html += "\"> <i class=\"";
-    html += HtmlEscape(query.FieldByName("NTF_ICONE").AsString());
+    html += HtmlEscape(notificacao.Icone);
     html += "\"></i></div>";
     html += "<div class=\"notif-content\">";
     html += "<span class=\"block\">";
-    html += HtmlEscape(query.FieldByName("NTF_TITULO").AsString());
+    html += HtmlEscape(notificacao.Titulo);
     html += "</span>";
     html += "<span class=\"time\">";
-    html += DataHora(query.FieldByName("NTF_DATAREGISTRO"));
+    html += notificacao.DataHora;
     html += "</span>";
     html += "</div>";
     html += "</a>";
@@ -90,7 +84,7 @@ std::string MontaNotificacoesCabecalho(TZQuery& query)
     ConsultaNaoLidas(query);
     std::string html = Cabeca(query.RecordCount());
     for (query.First(); !query.Eof(); query.Next())
-        html += Entrada(query);
+        html += Entrada(LeNotificacao(query));
     html += kCauda;
     return html;
 }
