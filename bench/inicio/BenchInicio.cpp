@@ -9,24 +9,21 @@
 //
 //   bench_inicio --http HOST:PORT [--sessoes 32] [--segundos 10] [--usuario admin --senha admin123]
 
-#include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include "SessaoHttp.h"
+#include "bench/common/Medicao.h"
 
 namespace vs::bench {
 namespace {
-
-using Relogio = std::chrono::steady_clock;
 
 struct TOpcoes {
     std::string host;
@@ -37,60 +34,15 @@ struct TOpcoes {
     std::string senha = "admin123";
 };
 
-struct TMedida {
-    double porSegundo = 0;
-    double p50 = 0;  // ms
-    double p99 = 0;
-    double maximo = 0;
-};
-
-// Runs `executa` on every session's own thread, all at once; measures the requests that
-// start and end inside the `segundos` after the warm-up.
+// Runs `executa` on every session's own thread, all at once, for `segundos` after one
+// second of warm-up.
 TMedida Mede(int sessoes, int segundos, const std::function<void(int)>& executa)
 {
-    std::vector<std::vector<double>> latencias(static_cast<std::size_t>(sessoes));
-    std::atomic<bool> medindo{false};
-    std::atomic<bool> fim{false};
-    std::atomic<int> erros{0};
-    std::vector<std::thread> threads;
-    for (int s = 0; s < sessoes; ++s) {
-        threads.emplace_back([&, s] {
-            try {
-                while (!fim) {
-                    const bool conta = medindo;
-                    const auto antes = Relogio::now();
-                    executa(s);
-                    const std::chrono::duration<double, std::milli> ms = Relogio::now() - antes;
-                    if (conta && !fim)
-                        latencias[static_cast<std::size_t>(s)].push_back(ms.count());
-                }
-            } catch (const std::exception& e) {
-                std::cerr << "session " << s << ": " << e.what() << "\n";
-                ++erros;
-            }
-        });
-    }
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    medindo = true;
-    std::this_thread::sleep_for(std::chrono::seconds(segundos));
-    fim = true;
-    for (auto& t : threads)
-        t.join();
-    if (erros > 0)
-        throw std::runtime_error("the measurement failed");
-
-    std::vector<double> todas;
-    for (const auto& l : latencias)
-        todas.insert(todas.end(), l.begin(), l.end());
-    if (todas.empty())
+    std::vector<double> latencias =
+        Latencias(sessoes, std::chrono::seconds(1), segundos, [&](int s, std::uint64_t) { executa(s); });
+    if (latencias.empty())
         throw std::runtime_error("no request completed");
-    std::sort(todas.begin(), todas.end());
-    TMedida medida;
-    medida.porSegundo = static_cast<double>(todas.size()) / segundos;
-    medida.p50 = todas[todas.size() / 2];
-    medida.p99 = todas[std::min(todas.size() - 1, todas.size() * 99 / 100)];
-    medida.maximo = todas.back();
-    return medida;
+    return Resume(std::move(latencias), segundos);
 }
 
 // A full draw must carry the figures and the chart, or the server failed quietly.
@@ -100,13 +52,6 @@ void ConfereDesenho(const std::string& html)
         html.find("new Chart(multipleLineChart") == std::string::npos ||
         html.find("cadastrados</small>") == std::string::npos)
         throw std::runtime_error("the start page came without its figures or its chart (see the server's log)");
-}
-
-std::string Numero(double valor, int casas)
-{
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "%.*f", casas, valor);
-    return texto;
 }
 
 void Linha(const std::string& nome, const TMedida& m)

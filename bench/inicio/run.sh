@@ -11,6 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/mariadb.sh"
+. "$root/bench/common/servidor.sh"
 build=${VS_BENCH_BUILD:-$root/build-bench}
 sessoes=${VS_BENCH_SESSOES:-32}
 segundos=${VS_BENCH_SEGUNDOS:-10}
@@ -23,12 +24,12 @@ base=vendrasol_inicio
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target vendrasol vendrasol-criptografa bench_inicio >/dev/null
 
-mkdir -p "$db" "$app/log"
+mkdir -p "$db"
 mdb_init "$db"
 mdb_start "$db" "$db_port"
 server=
 parar() {
-  [ -n "$server" ] && { kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true; }
+  stop_app
   mdb_stop "$db"
 }
 trap parar EXIT
@@ -40,29 +41,7 @@ mdb_root "$db" -e "DROP DATABASE IF EXISTS $base; CREATE DATABASE $base CHARACTE
 mdb_root "$db" "$base" <"$root/sql/schema.sql"
 mdb_root "$db" "$base" <"$root/sql/demo.sql"
 
-(umask 077; cat >"$app/config.ini" <<INI
-[LOCAL]
-database=$base
-host=127.0.0.1
-port=$db_port
-user=vendrasol_bench
-password=$(printf '%s' "$senha" | "$build/app/vendrasol-criptografa")
-
-[SERVIDOR]
-endereco=127.0.0.1
-porta=$http_port
-
-[LOG]
-arquivo=$app/log/Vendrasol.log
-INI
-)
-(cd "$app" && exec "$build/app/vendrasol" "$app" --content "$root" >"$app/server.out" 2>&1) &
-server=$!
-for _ in $(seq 1 100); do
-  grep -q "serving on" "$app/server.out" 2>/dev/null && break
-  kill -0 "$server" 2>/dev/null || { cat "$app/server.out" >&2; exit 1; }
-  sleep 0.1
-done
+serve_app "$app" "$build" "$root" "$http_port" "$base" 127.0.0.1 "$db_port" vendrasol_bench "$senha"
 
 echo "## Administrator start page, $sessoes sessions, $segundos s each ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 "$build/bench/inicio/bench_inicio" --http "127.0.0.1:$http_port" --sessoes "$sessoes" --segundos "$segundos"

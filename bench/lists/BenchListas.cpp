@@ -13,15 +13,12 @@
 // TEXT.
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +26,7 @@
 #include "Cenarios.h"
 #include "ConsultaDireta.h"
 #include "SessaoHttp.h"
+#include "bench/common/Medicao.h"
 #include "pages/TabelaAssinantes.h"
 #include "pages/TabelaNCM.h"
 #include "platform/db/ZConnection.h"
@@ -36,8 +34,6 @@
 
 namespace vs::bench {
 namespace {
-
-using Relogio = std::chrono::steady_clock;
 
 struct TOpcoes {
     std::string httpHost;
@@ -48,12 +44,6 @@ struct TOpcoes {
     std::string cenario;
     std::string usuario = "admin";
     std::string senha = "admin123";
-};
-
-struct TMedida {
-    double porSegundo = 0;
-    double p50 = 0;  // ms
-    double p99 = 0;
 };
 
 std::string Ambiente(const char* nome)
@@ -75,59 +65,8 @@ TBanco BancoDoAmbiente()
     return banco;
 }
 
-// The latencies (ms) of the requests that `executa` (request number n of worker w) makes
-// on every worker during `segundos`, after half a second of warm-up.
-std::vector<double> Latencias(int trabalhadores, double segundos, const std::function<void(int, std::uint64_t)>& executa)
-{
-    std::vector<std::vector<double>> latencias(static_cast<std::size_t>(trabalhadores));
-    std::atomic<bool> medindo{false};
-    std::atomic<bool> fim{false};
-    std::atomic<int> erros{0};
-    std::vector<std::thread> threads;
-    for (int w = 0; w < trabalhadores; ++w) {
-        threads.emplace_back([&, w] {
-            try {
-                for (std::uint64_t n = 0; !fim; ++n) {
-                    const auto antes = Relogio::now();
-                    executa(w, n);
-                    const std::chrono::duration<double, std::milli> ms = Relogio::now() - antes;
-                    if (medindo && !fim)
-                        latencias[static_cast<std::size_t>(w)].push_back(ms.count());
-                }
-            } catch (const std::exception& e) {
-                std::cerr << "worker " << w << ": " << e.what() << "\n";
-                ++erros;
-            }
-        });
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    medindo = true;
-    std::this_thread::sleep_for(std::chrono::duration<double>(segundos));
-    fim = true;
-    for (auto& t : threads)
-        t.join();
-    if (erros > 0)
-        throw std::runtime_error("the measurement failed");
-    std::vector<double> todas;
-    for (const auto& l : latencias)
-        todas.insert(todas.end(), l.begin(), l.end());
-    return todas;
-}
-
-TMedida Resume(std::vector<double> latencias, double segundos)
-{
-    TMedida medida;
-    if (latencias.empty())
-        return medida;
-    std::sort(latencias.begin(), latencias.end());
-    medida.porSegundo = static_cast<double>(latencias.size()) / segundos;
-    medida.p50 = latencias[latencias.size() / 2];
-    medida.p99 = latencias[std::min(latencias.size() - 1, latencias.size() * 99 / 100)];
-    return medida;
-}
-
 // A way of answering the requests of a scenario, ready on every worker.
-using TExecucao = std::function<void(int, std::uint64_t)>;
+using TExecucao = TRequisicao;
 
 TExecucao PreparaDireto(const TBanco& banco, const TCenario& cenario, const TOpcoes& opcoes)
 {
@@ -195,7 +134,7 @@ std::vector<TMedida> MedeEmRodadas(const std::vector<TExecucao>& formas, const T
     std::vector<std::vector<double>> latencias(formas.size());
     for (int r = 0; r < rodadas; ++r)
         for (std::size_t f = 0; f < formas.size(); ++f) {
-            auto l = Latencias(opcoes.sessoes, porRodada, formas[f]);
+            auto l = Latencias(opcoes.sessoes, std::chrono::milliseconds(500), porRodada, formas[f]);
             latencias[f].insert(latencias[f].end(), l.begin(), l.end());
         }
     std::vector<TMedida> medidas;
@@ -229,13 +168,6 @@ void ConfereTextos(const TBanco& banco)
             throw std::runtime_error("the direct statements of \"" + cenario.nome + "\" give other rows");
         std::cerr << cenario.nome << ": " << json.at("recordsTotal") << " rows match\n";
     }
-}
-
-std::string Numero(double valor, int casas)
-{
-    char texto[32];
-    std::snprintf(texto, sizeof texto, "%.*f", casas, valor);
-    return texto;
 }
 
 bool LeOpcoes(int argc, char** argv, TOpcoes& opcoes)

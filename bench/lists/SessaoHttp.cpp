@@ -8,39 +8,13 @@
 #include <regex>
 #include <stdexcept>
 
+#include "tests/support/FormEncode.h"
+
 namespace vs::bench {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
-
-namespace {
-
-std::string Codifica(const std::string& texto)
-{
-    static const char* const hex = "0123456789ABCDEF";
-    std::string saida;
-    for (unsigned char c : texto) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-            saida += static_cast<char>(c);
-        } else {
-            saida += '%';
-            saida += hex[c >> 4];
-            saida += hex[c & 15];
-        }
-    }
-    return saida;
-}
-
-std::string Formulario(const std::vector<std::pair<std::string, std::string>>& campos)
-{
-    std::string corpo;
-    for (const auto& [nome, valor] : campos)
-        corpo += (corpo.empty() ? "" : "&") + Codifica(nome) + "=" + Codifica(valor);
-    return corpo;
-}
-
-}  // namespace
 
 struct TSessaoHttp::TImpl {
     asio::io_context io;
@@ -96,7 +70,7 @@ std::string TSessaoHttp::Evento(const std::string& controle, const std::string& 
     std::vector<std::pair<std::string, std::string>> campos = {
         {"vs_track", track_}, {"vs_control", controle}, {"vs_event", evento}};
     campos.insert(campos.end(), valores.begin(), valores.end());
-    const auto resposta = impl_->Pede(http::verb::post, url_ + "event", Formulario(campos));
+    const auto resposta = impl_->Pede(http::verb::post, url_ + "event", test::FormBody(campos));
     if (resposta.result_int() != 200)
         throw std::runtime_error("event " + controle + " failed: " + resposta.body());
     return resposta.body();
@@ -124,7 +98,7 @@ void TSessaoHttp::Escolhe(const std::string& controle, int indice)
 std::string TSessaoHttp::Callback(const std::string& nome,
                                   const std::vector<std::pair<std::string, std::string>>& campos)
 {
-    const auto resposta = impl_->Pede(http::verb::post, url_ + "callback/" + nome, Formulario(campos));
+    const auto resposta = impl_->Pede(http::verb::post, url_ + "callback/" + nome, test::FormBody(campos));
     if (resposta.result_int() != 200)
         throw std::runtime_error("callback " + nome + ": " + std::to_string(resposta.result_int()));
     return resposta.body();

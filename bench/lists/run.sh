@@ -11,6 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/mariadb.sh"
+. "$root/bench/common/servidor.sh"
 build=${VS_BENCH_BUILD:-$root/build-bench}
 sessoes=${VS_BENCH_SESSOES:-16}
 segundos=${VS_BENCH_SEGUNDOS:-10}
@@ -25,32 +26,10 @@ eval "$("$root/bench/lists/base.sh" env)"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target vendrasol vendrasol-criptografa bench_listas >/dev/null
 
-mkdir -p "$app/log"
-scramble() { "$build/app/vendrasol-criptografa"; }
-(umask 077; cat >"$app/config.ini" <<INI
-[LOCAL]
-database=$VS_BENCH_DB_NAME
-host=$VS_BENCH_DB_HOST
-port=$VS_BENCH_DB_PORT
-user=$VS_BENCH_DB_USER
-password=$(printf '%s' "$VS_BENCH_DB_PASSWORD" | scramble)
-
-[SERVIDOR]
-endereco=127.0.0.1
-porta=$http_port
-
-[LOG]
-arquivo=$app/log/Vendrasol.log
-INI
-)
-(cd "$app" && exec "$build/app/vendrasol" "$app" --content "$root" >"$app/server.out" 2>&1) &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-  grep -q "serving on" "$app/server.out" 2>/dev/null && break
-  kill -0 "$server" 2>/dev/null || { cat "$app/server.out" >&2; exit 1; }
-  sleep 0.1
-done
+server=
+trap stop_app EXIT
+serve_app "$app" "$build" "$root" "$http_port" "$VS_BENCH_DB_NAME" "$VS_BENCH_DB_HOST" "$VS_BENCH_DB_PORT" \
+  "$VS_BENCH_DB_USER" "$VS_BENCH_DB_PASSWORD"
 
 bench="$build/bench/lists/bench_listas"
 echo "## Callbacks and direct statements, $sessoes sessions, $segundos s each ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"

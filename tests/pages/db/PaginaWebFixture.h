@@ -30,6 +30,7 @@
 #include "platform/web/IWServerControllerBase.h"
 #include "platform/web/SessionStore.h"
 #include "platform/web/WebDispatcher.h"
+#include "support/FormEncode.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
 
@@ -154,7 +155,7 @@ protected:
     {
         const http::Response r = Chama("POST", url_ + "event",
                                        "vs_track=" + track_ + "&vs_control=IWBTNACAO&vs_event=click&IWACAO=" +
-                                           Codifica(acao));
+                                           FormEncode(acao));
         EXPECT_EQ(r.status, 200u) << r.body;
         return nlohmann::json::parse(r.body);
     }
@@ -164,9 +165,10 @@ protected:
     nlohmann::json EnviaEvento(const std::string& controle, const std::string& evento,
                                const std::vector<std::pair<std::string, std::string>>& valores = {})
     {
-        std::string corpo = "vs_track=" + track_ + "&vs_control=" + controle + "&vs_event=" + evento;
-        for (const auto& [nome, valor] : valores) corpo += "&" + Codifica(nome) + "=" + Codifica(valor);
-        const http::Response r = Chama("POST", url_ + "event", corpo);
+        std::vector<std::pair<std::string, std::string>> campos = {
+            {"vs_track", track_}, {"vs_control", controle}, {"vs_event", evento}};
+        campos.insert(campos.end(), valores.begin(), valores.end());
+        const http::Response r = Chama("POST", url_ + "event", FormBody(campos));
         EXPECT_EQ(r.status, 200u) << r.body;
         return nlohmann::json::parse(r.body);
     }
@@ -175,10 +177,7 @@ protected:
     std::string ChamaCallback(const std::string& nome,
                               const std::vector<std::pair<std::string, std::string>>& campos)
     {
-        std::string corpo;
-        for (const auto& [campo, valor] : campos)
-            corpo += (corpo.empty() ? "" : "&") + Codifica(campo) + "=" + Codifica(valor);
-        const http::Response r = Chama("POST", url_ + "callback/" + nome, corpo);
+        const http::Response r = Chama("POST", url_ + "callback/" + nome, FormBody(campos));
         EXPECT_EQ(r.status, 200u) << r.body;
         return r.body;
     }
@@ -206,22 +205,6 @@ private:
         pedido.body = corpo;
         if (!corpo.empty()) pedido.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
         return dispatcher_->Handle(pedido);
-    }
-
-    static std::string Codifica(const std::string& texto)
-    {
-        static const char* const hex = "0123456789ABCDEF";
-        std::string saida;
-        for (unsigned char c : texto) {
-            if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-                saida += static_cast<char>(c);
-            } else {
-                saida += '%';
-                saida += hex[c >> 4];
-                saida += hex[c & 15];
-            }
-        }
-        return saida;
     }
 
     inline static std::unique_ptr<TestDatabase> banco_;

@@ -95,20 +95,4 @@ std::vector<unsigned> HttpRawAll(unsigned short port, const std::string& raw)
     }
 }
 
-std::string FormEncode(const std::string& text)
-{
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') out.push_back(static_cast<char>(c));
-        else if (c == ' ') out.push_back('+');
-        else {
-            out.push_back('%');
-            out.push_back(hex[c >> 4]);
-            out.push_back(hex[c & 15]);
-        }
-    }
-    return out;
-}
-
 }  // namespace vs::test

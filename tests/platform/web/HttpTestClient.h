@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FormEncode.h"
+
 namespace vs::test {
 
 struct THttpResult {
@@ -24,8 +26,5 @@ THttpResult HttpRaw(unsigned short port, const std::string& raw);
 // Sends `raw` (several requests) on one connection and reads every response until the
 // server closes it; their statuses in order.
 std::vector<unsigned> HttpRawAll(unsigned short port, const std::string& raw);
-
-// "a b&c" -> "a+b%26c"
-std::string FormEncode(const std::string& text);
 
 }  // namespace vs::test

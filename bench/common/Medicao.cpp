@@ -1,0 +1,73 @@
+#include "bench/common/Medicao.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <stdexcept>
+#include <thread>
+
+namespace vs::bench {
+
+using Relogio = std::chrono::steady_clock;
+
+std::vector<double> Latencias(int trabalhadores, std::chrono::duration<double> aquecimento, double segundos,
+                              const TRequisicao& executa)
+{
+    std::vector<std::vector<double>> latencias(static_cast<std::size_t>(trabalhadores));
+    std::atomic<bool> medindo{false};
+    std::atomic<bool> fim{false};
+    std::atomic<int> erros{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < trabalhadores; ++w) {
+        threads.emplace_back([&, w] {
+            try {
+                for (std::uint64_t n = 0; !fim; ++n) {
+                    const bool conta = medindo;
+                    const auto antes = Relogio::now();
+                    executa(w, n);
+                    const std::chrono::duration<double, std::milli> ms = Relogio::now() - antes;
+                    if (conta && !fim)
+                        latencias[static_cast<std::size_t>(w)].push_back(ms.count());
+                }
+            } catch (const std::exception& e) {
+                std::cerr << "worker " << w << ": " << e.what() << "\n";
+                ++erros;
+            }
+        });
+    }
+    std::this_thread::sleep_for(aquecimento);
+    medindo = true;
+    std::this_thread::sleep_for(std::chrono::duration<double>(segundos));
+    fim = true;
+    for (auto& t : threads)
+        t.join();
+    if (erros > 0)
+        throw std::runtime_error("the measurement failed");
+    std::vector<double> todas;
+    for (const auto& l : latencias)
+        todas.insert(todas.end(), l.begin(), l.end());
+    return todas;
+}
+
+TMedida Resume(std::vector<double> latencias, double segundos)
+{
+    TMedida medida;
+    if (latencias.empty())
+        return medida;
+    std::sort(latencias.begin(), latencias.end());
+    medida.porSegundo = static_cast<double>(latencias.size()) / segundos;
+    medida.p50 = latencias[latencias.size() / 2];
+    medida.p99 = latencias[std::min(latencias.size() - 1, latencias.size() * 99 / 100)];
+    medida.maximo = latencias.back();
+    return medida;
+}
+
+std::string Numero(double valor, int casas)
+{
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%.*f", casas, valor);
+    return texto;
+}
+
+}  // namespace vs::bench
