@@ -1,13 +1,15 @@
 // The whole application for the browser tests of the pages: a fresh database on the
 // test server (VS_TEST_DB_HOST, _PORT, _USER, _PASSWORD) with the schema and the demo
 // data, a config.ini in a temporary application folder, and the vendrasol server on a
-// free port; headless Chromium with a throw-away profile; a runner for a file's tests.
+// free port; the shared headless Chromium and test runner (tests/support/e2e).
 // Helpers sign in and open pages the way the templates' scripts do.
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { executaTestes as executaTestesComuns, fechaNavegador } from '../../support/e2e/navegador.mjs';
+
+export { abreNavegador } from '../../support/e2e/navegador.mjs';
 
 function ambiente(nome) {
   const valor = process.env[nome];
@@ -93,41 +95,11 @@ export async function abre(page, nome) {
   await page.waitForSelector(`[data-vs-pagina="${nome}"]`, { state: 'attached' });
 }
 
-const perfis = new Map();
-
-// Debian's Chromium, headless, with a profile of its own; `opcoes` go to playwright.
-export async function abreNavegador(opcoes = {}) {
-  const perfil = mkdtempSync(join(tmpdir(), 'vs-e2e-'));
-  const navegador = await chromium.launchPersistentContext(perfil, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-    ...opcoes,
-  });
-  perfis.set(navegador, perfil);
-  return navegador;
-}
-
-// Runs `testes` ({ name, body }) one after another, prints "ok - name" or "not ok - name"
-// with the error, closes the browser and the application, and ends the process with the
-// result.
+// Runs `testes` ({ name, body }) with the shared runner, then closes the browser and the
+// application.
 export async function executaTestes(testes, { app, navegador }) {
-  let passed = 0;
-  let failed = 0;
-  for (const { name, body } of testes) {
-    try {
-      await body();
-      passed += 1;
-      console.log(`ok - ${name}`);
-    } catch (error) {
-      failed += 1;
-      console.log(`not ok - ${name}\n${error.stack}`);
-    }
-  }
-  await navegador.close();
-  rmSync(perfis.get(navegador), { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
-  await app.encerra();
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(failed === 0 ? 0 : 1);
+  await executaTestesComuns(testes, async () => {
+    await fechaNavegador(navegador);
+    await app.encerra();
+  });
 }

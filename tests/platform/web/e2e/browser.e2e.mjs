@@ -2,10 +2,7 @@
 //   node browser.e2e.mjs <path of web_e2e_server>
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { chromium } from 'playwright-core';
+import { abreNavegador, executaTestes, fechaNavegador } from '../../../support/e2e/navegador.mjs';
 
 const server = spawn(process.argv[2], [], { stdio: ['pipe', 'pipe', 'inherit'] });
 const port = await new Promise((resolve, reject) => {
@@ -20,13 +17,7 @@ const port = await new Promise((resolve, reject) => {
 });
 const base = `http://127.0.0.1:${port}`;
 
-const profile = mkdtempSync(join(tmpdir(), 'vs-e2e-'));
-const browser = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await abreNavegador();
 
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
@@ -65,20 +56,7 @@ test('navigation inside an event draws the new form with its start-up script and
   await page.close();
 });
 
-let passed = 0;
-let failed = 0;
-for (const { name, body } of tests) {
-  try {
-    await body();
-    passed += 1;
-    console.log(`ok - ${name}`);
-  } catch (error) {
-    failed += 1;
-    console.log(`not ok - ${name}\n${error.stack}`);
-  }
-}
-await browser.close();
-server.stdin.end();
-rmSync(profile, { recursive: true, force: true });
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+await executaTestes(tests, async () => {
+  await fechaNavegador(browser);
+  server.stdin.end();
+});
