@@ -12,12 +12,6 @@ namespace {
 
 class AssinantesTest : public test::PaginaWebFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        PaginaWebFixture::SetUpTestSuite();
-        RegistraPaginas();
-    }
-
     void SetUp() override
     {
         PaginaWebFixture::SetUp();
@@ -30,15 +24,6 @@ protected:
     static std::string Existe(int codigo)
     {
         return Valor("SELECT COUNT(*) FROM ASSINANTES WHERE ASS_CODIGO = " + std::to_string(codigo));
-    }
-
-
-    static bool TemScript(const nlohmann::json& resposta, const std::string& trecho)
-    {
-        for (const auto& s : resposta.at("scripts"))
-            if (s.get<std::string>().find(trecho) != std::string::npos)
-                return true;
-        return false;
     }
 
     bool ListaAberta() const { return PaginaAtiva() != nullptr && PaginaAtiva()->ClassName() == "TfrmAssinantes"; }

@@ -18,7 +18,6 @@ protected:
     static void SetUpTestSuite()
     {
         PaginaWebFixture::SetUpTestSuite();
-        RegistraPaginas();
         Exec("INSERT INTO NCM (NCM_CODIGO, NCM_DESCRICAO, NCM_STATUS) VALUES"
              " ('01010000', 'Zebus vivos', 1), ('22030000', 'Cervejas de malte', 1), ('84713012', 'Agendas', 0);"
              "INSERT INTO NCM_TRIBUTACAO_ICMSIPI (NCM_CODIGO, TIC_TIPOOPERACAO, TIC_UF, TIC_REGIME, TIC_TIPOTRANSACAO,"
@@ -50,7 +49,8 @@ protected:
         return codigos;
     }
 
-    static bool TemScript(const nlohmann::json& resposta, const std::string& script)
+    // Whether one of the reply's scripts is `script` exactly.
+    static bool TemScriptIgual(const nlohmann::json& resposta, const std::string& script)
     {
         for (const auto& s : resposta.at("scripts"))
             if (s == script)
@@ -84,7 +84,7 @@ TEST_F(Base_NCMTest, ChoosingAStateStoresItReloadsAndMarks)
     Tabela();
     const auto resposta = EnviaEvento("EDTTIC_UF", "change", {{"EDTTIC_UF", "24"}});
     EXPECT_EQ(Sessao()->FiltroUF, "SP");
-    EXPECT_TRUE(TemScript(resposta, kReload)) << resposta.dump();
+    EXPECT_TRUE(TemScriptIgual(resposta, kReload)) << resposta.dump();
 
     const std::string comSP = Tabela();
     EXPECT_EQ(Codigos(comSP), kPorCodigo);  // the first request after the change

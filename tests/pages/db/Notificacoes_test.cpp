@@ -13,12 +13,6 @@ namespace {
 
 class NotificacoesTest : public test::PaginaWebFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        PaginaWebFixture::SetUpTestSuite();
-        RegistraPaginas();
-    }
-
     void SetUp() override
     {
         PaginaWebFixture::SetUp();
@@ -33,7 +27,6 @@ protected:
     void Administrador() { Entra(1, 1, {"Inicio_Administrador", "Base_NCM", "Notificacoes"}); }
     void UsuarioDeAssinante() { Entra(5, 2, {"Inicio_Assinante", "Notificacoes"}); }
 
-
     // The new HTML of the list in an event's reply; "<sem>" when the event left it alone.
     static std::string Lista(const nlohmann::json& resposta)
     {
@@ -41,14 +34,6 @@ protected:
             if (u.value("id", "") == "LBLNOTIFICACOES" && u.contains("html"))
                 return u.at("html");
         return "<sem>";
-    }
-
-    static bool TemScript(const nlohmann::json& resposta, const std::string& trecho)
-    {
-        for (const auto& s : resposta.at("scripts"))
-            if (s.get<std::string>().find(trecho) != std::string::npos)
-                return true;
-        return false;
     }
 
     bool PaginaAberta() const { return PaginaAtiva() != nullptr && PaginaAtiva()->ClassName() == "TfrmNotificacoes"; }

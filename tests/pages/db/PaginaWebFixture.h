@@ -97,6 +97,15 @@ protected:
     }
     std::string Log() const { return pasta_.ReadFile("Vendrasol.log"); }
 
+    // Whether one of the scripts of an event's reply holds `trecho`.
+    static bool TemScript(const nlohmann::json& resposta, const std::string& trecho)
+    {
+        for (const auto& s : resposta.at("scripts"))
+            if (s.get<std::string>().find(trecho) != std::string::npos)
+                return true;
+        return false;
+    }
+
     // Signs the session in as user `codigo` of `tipo` with the side menu offering `menu`.
     void Entra(int codigo, int tipo, std::vector<std::string> menu = {})
     {
