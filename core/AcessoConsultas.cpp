@@ -1,12 +1,12 @@
 #include "core/AcessoConsultas.h"
 
 #include "core/Criptografia.h"
+#include "core/DefineSql.h"
 #include "core/SenhaUsuario.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Text.h"
 
-#include <initializer_list>
 
 namespace vs {
 namespace {
@@ -17,14 +17,6 @@ const char* const kColunasUsuario[] = {
     "USR_CODIGO", "USR_TIPO",     "USR_MASTER", "USR_ID",     "USR_EMAIL",        "USR_SENHA",
     "USR_NOME",   "USR_DATANASCIMENTO", "USR_STATUS", "USR_ONLINE", "USR_DATACADASTRO", "USR_DATAULTIMAALTERACAO",
 };
-
-void DefineSql(TZQuery& query, std::initializer_list<const char*> linhas)
-{
-    query.Close();
-    query.SQL.Clear();
-    for (const char* linha : linhas)
-        query.SQL.Add(linha);
-}
 
 bool TabelaDeUsuariosVazia(TDM& dm)
 {

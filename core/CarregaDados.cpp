@@ -4,6 +4,7 @@
 #include "core/UserSession.h"
 
 #include "core/Criptografia.h"
+#include "core/DefineSql.h"
 #include "core/Log.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Numbers.h"
@@ -61,14 +62,16 @@ bool TerminaComPdf(const std::string& nome)
 void TfrmUserSession::CarregaDadosUsuario(int CodigoUsuario)
 {
     TZQuery& query = DM->qryConsulta2;
-    query.Close();
-    query.SQL.Clear();
-    for (const char* linha : {"SELECT", "COALESCE(USR_CODIGO,0) AS USR_CODIGO,", "COALESCE(USR_TIPO,1) AS USR_TIPO,",
-                              "COALESCE(USR_MASTER,0) AS USR_MASTER,", "COALESCE(USP_CODIGO,2) AS USP_CODIGO,",
-                              "COALESCE(USR_NOME,'') AS USR_NOME,", "COALESCE(USR_EMAIL,'') AS USR_EMAIL,",
-                              "COALESCE(USR_FOTO,'') AS USR_FOTO", "FROM USUARIOS",
-                              "WHERE USR_CODIGO = :USR_CODIGO"})
-        query.SQL.Add(linha);
+    DefineSql(query, {"SELECT",
+                      "COALESCE(USR_CODIGO,0) AS USR_CODIGO,",
+                      "COALESCE(USR_TIPO,1) AS USR_TIPO,",
+                      "COALESCE(USR_MASTER,0) AS USR_MASTER,",
+                      "COALESCE(USP_CODIGO,2) AS USP_CODIGO,",
+                      "COALESCE(USR_NOME,'') AS USR_NOME,",
+                      "COALESCE(USR_EMAIL,'') AS USR_EMAIL,",
+                      "COALESCE(USR_FOTO,'') AS USR_FOTO",
+                      "FROM USUARIOS",
+                      "WHERE USR_CODIGO = :USR_CODIGO"});
     query.ParamByName("USR_CODIGO").AsInteger(CodigoUsuario);
     query.Open();
     query.First();
@@ -128,14 +131,13 @@ void TfrmUserSession::CarregaDadosAssinante(int CodigoAssinante)
     TAssinante& assinante = *Sistema->Assinante;
     TZQuery& query = DM->qryConsulta1;
     try {
-        query.Close();
-        query.SQL.Clear();
-        for (const char* linha :
-             {"SELECT", "COALESCE(ASSINANTES.ASS_CODIGO,0) AS ASS_CODIGO,", "COALESCE(ASSINANTES.ASS_NOME,'') AS ASS_NOME,",
-              "COALESCE(ASSINANTES.ASS_FANTASIA,'') AS ASS_FANTASIA,",
-              "COALESCE(ASSINANTES.ASS_CPFCNPJ,'') AS ASS_CPFCNPJ", "FROM ASSINANTES",
-              "WHERE ASSINANTES.ASS_CODIGO = :ASS_CODIGO"})
-            query.SQL.Add(linha);
+        DefineSql(query, {"SELECT",
+                          "COALESCE(ASSINANTES.ASS_CODIGO,0) AS ASS_CODIGO,",
+                          "COALESCE(ASSINANTES.ASS_NOME,'') AS ASS_NOME,",
+                          "COALESCE(ASSINANTES.ASS_FANTASIA,'') AS ASS_FANTASIA,",
+                          "COALESCE(ASSINANTES.ASS_CPFCNPJ,'') AS ASS_CPFCNPJ",
+                          "FROM ASSINANTES",
+                          "WHERE ASSINANTES.ASS_CODIGO = :ASS_CODIGO"});
         query.ParamByName("ASS_CODIGO").AsInteger(CodigoAssinante);
         query.Open();
         query.First();
@@ -150,11 +152,11 @@ void TfrmUserSession::CarregaDadosAssinante(int CodigoAssinante)
             assinante.CPFCNPJ = Trim(query.FieldByName("ASS_CPFCNPJ").AsString());
             usuario.Gestor = false;
             if (usuario.Tipo == 2) {
-                query.Close();
-                query.SQL.Clear();
-                for (const char* linha : {"SELECT", "COALESCE(USR_GESTOR,0) AS USR_GESTOR", "FROM USUARIOS_ASSINANTES",
-                                          "WHERE USR_CODIGO = :USR_CODIGO", "AND ASS_CODIGO = :ASS_CODIGO"})
-                    query.SQL.Add(linha);
+                DefineSql(query, {"SELECT",
+                                  "COALESCE(USR_GESTOR,0) AS USR_GESTOR",
+                                  "FROM USUARIOS_ASSINANTES",
+                                  "WHERE USR_CODIGO = :USR_CODIGO",
+                                  "AND ASS_CODIGO = :ASS_CODIGO"});
                 query.ParamByName("USR_CODIGO").AsInteger(usuario.Codigo);
                 query.ParamByName("ASS_CODIGO").AsInteger(assinante.Codigo);
                 query.Open();
