@@ -4,8 +4,8 @@
  * VsTabelaServidor(id, opcoes) starts the table plug-in on the table with that id in
  * server-side mode: every page of rows, change of the search text and click on a column
  * header is one POST to the page's named callback ("Tabela", or opcoes.callback), whose
- * JSON reply the plug-in draws. The Portuguese texts and the page lengths are the
- * plug-in's defaults set by vendrasol.js; the other opcoes go to the plug-in as given.
+ * JSON reply the plug-in draws. The Portuguese texts, number separators and page lengths
+ * are the plug-in's defaults set by vendrasol.js; the other opcoes go to the plug-in as given.
  *
  * A request the server cannot answer comes back empty: the table keeps what it shows
  * and the console says why, with no dialog for the user.
@@ -29,7 +29,6 @@
     return tabela.DataTable($.extend(true, {
       serverSide: true,
       searchDelay: 400,
-      language: { thousands: '.', decimal: ',' },
       // Relative to the page's address, which is the session's.
       ajax: { url: 'callback/' + encodeURIComponent(callback), type: 'POST' }
     }, ajustes));

@@ -261,6 +261,8 @@
         pageLength: 10,
         lengthMenu: [10, 25, 50, 100],
         language: {
+          decimal: ',',
+          thousands: '.',
           emptyTable: 'Nenhum registro encontrado',
           info: 'Mostrando de _START_ até _END_ de _TOTAL_ registros',
           infoEmpty: 'Mostrando 0 até 0 de 0 registros',
