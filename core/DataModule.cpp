@@ -180,7 +180,12 @@ TDM::TravaNomeada::~TravaNomeada()
         query_.Close();
     } catch (const std::exception& e) {
         // The server frees the lock with the connection anyway; nothing else to do here.
-        GravaLog(std::string("TravaNomeada. Mensagem: ") + e.what());
+        // A destructor must not throw (it may run while an error unwinds), so a log that
+        // cannot be written is passed over too.
+        try {
+            GravaLog(std::string("TravaNomeada. Mensagem: ") + e.what());
+        } catch (const std::exception&) {
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/Criptografia.h"
 #include "core/DataModule.h"
 #include "core/Log.h"
+#include "platform/db/DatabaseError.h"
 #include "support/TestDatabase.h"
 #include "support/TempFolder.h"
 
@@ -141,6 +142,22 @@ TEST_F(DataModuleTest, ValuesNeverChangeTheStatement)
     TDM dm;
     EXPECT_FALSE(dm.TabelaExclui("ASSINANTES", {"ASS_NOME"}, {"x' OR '1'='1"}, true));
     EXPECT_TRUE(dm.TabelaPesquisa("ASSINANTES", {"ASS_CODIGO"}, {1}));
+}
+
+// The lock's release runs in a destructor, also while an error unwinds: when the server
+// is gone by then and the log cannot be written either, the process must go on.
+TEST_F(DataModuleTest, LockReleaseWithTheServerAndTheLogGoneDoesNotEndTheProcess)
+{
+    TDM dm;
+    SetLogFile(pasta_.Path() + "/nao-existe/Vendrasol.log");
+    EXPECT_THROW(
+        {
+            TDM::TravaNomeada trava(dm, "USUARIOS");
+            dm.conConexao.SetConnected(false);
+            dm.conConexao.Port = 1;  // the release cannot reconnect
+            throw EDatabaseError("a failed insert");
+        },
+        EDatabaseError);
 }
 
 // Sessions that take "maximum plus one" under the table's named lock never take the same
