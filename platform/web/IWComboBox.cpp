@@ -95,11 +95,16 @@ void TIWComboBox::Render(THtmlWriter& out) const
     out.Raw("</select>");
 }
 
-bool TIWComboBox::ApplyPostedValue(const std::string& value)
+bool TIWComboBox::AcceptsPostedValue(const std::string& value) const
 {
     std::int32_t index = 0;
-    if (!TryStrToInt(value, index) || index < -1 || index >= ItemCount()) return false;
-    itemIndex_ = index;
+    return TryStrToInt(value, index) && index >= -1 && index < ItemCount();
+}
+
+bool TIWComboBox::ApplyPostedValue(const std::string& value)
+{
+    if (!AcceptsPostedValue(value)) return false;
+    TryStrToInt(value, itemIndex_);
     return true;
 }
 

@@ -266,13 +266,12 @@ http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Reque
         if (name.rfind("vs_", 0) == 0) continue;
         TIWControl* target = form->FindControl(name);
         if (target == nullptr || !target->SubmitsValue()) return JsonError(400, "Unknown control \"" + name + "\".");
+        if (!target->Enabled() || target->Changed(TControlProp::Value)) continue;
+        if (!target->AcceptsPostedValue(value))
+            return JsonError(400, "The value posted for " + target->HTMLName() + " is not valid.");
         posted.emplace_back(target, &value);
     }
-    for (const auto& [target, value] : posted) {
-        if (!target->Enabled() || target->Changed(TControlProp::Value)) continue;
-        if (!target->ApplyPostedValue(*value))
-            return JsonError(400, "The value posted for " + target->HTMLName() + " is not valid.");
-    }
+    for (const auto& [target, value] : posted) target->ApplyPostedValue(*value);
 
     application.BeginAsyncEvent();
     try {

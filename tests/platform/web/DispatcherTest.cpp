@@ -93,3 +93,19 @@ TEST_F(Dispatcher, RoutesAnswerBadRequestsClearly)
     };
     for (const auto& c : cases) EXPECT_EQ(Call(c.method, c.target).status, c.status) << c.method << " " << c.target;
 }
+
+TEST_F(Dispatcher, ARefusedEventLeavesEveryPostedValueUnapplied)
+{
+    const std::string page = Call("GET", "/").Header("Location");
+    std::smatch track;
+    const std::string drawn = Call("GET", page).body;
+    ASSERT_TRUE(std::regex_search(drawn, track, std::regex("\"track\":(\\d+)")));
+    const std::string head = "vs_track=" + track[1].str() + "&vs_control=BTNAPLICAR&vs_event=click";
+
+    // The edit's value comes before the combo's bad index: the whole event is refused.
+    EXPECT_EQ(Call("POST", page + "event", head + "&EDTNOME=Parcial&CMBSTATUS=7").status, 400u);
+
+    const auto event = Call("POST", page + "event", head);
+    ASSERT_EQ(event.status, 200u) << event.body;
+    EXPECT_EQ(nlohmann::json::parse(event.body)["updates"].back()["text"], "Olá,  <b>");
+}
