@@ -3,6 +3,7 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
@@ -89,7 +90,8 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket&& socket, const ServerOptions& options, const Handler& handler, net::thread_pool& workers)
-        : stream_(std::move(socket)), options_(options), handler_(handler), workers_(workers)
+        : stream_(std::move(socket)), readTimer_(stream_.get_executor()), options_(options), handler_(handler),
+          workers_(workers)
     {
     }
 
@@ -104,13 +106,25 @@ private:
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(options_.headerLimit));
         parser_->body_limit(options_.bodyLimit);
-        stream_.expires_after(options_.readTimeout);
+        // The stream's own expiry would close the socket, leaving no way to answer 408:
+        // the deadline only cancels the read.
+        stream_.expires_never();
+        readTimedOut_ = false;
+        readTimer_.expires_after(options_.readTimeout);
+        readTimer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (ec) return;
+            self->readTimedOut_ = true;
+            beast::error_code ignored;
+            self->stream_.socket().cancel(ignored);
+        });
         bhttp::async_read(stream_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
     }
 
     void OnRead(beast::error_code ec)
     {
+        readTimer_.cancel();
+        if (readTimedOut_ && ec) ec = beast::error::timeout;
         if (ec == bhttp::error::end_of_stream) return DoClose();
         if (ec) return AnswerReadError(ec);
         auto message = parser_->release();
@@ -180,6 +194,8 @@ private:
     }
 
     beast::tcp_stream stream_;
+    net::steady_timer readTimer_;
+    bool readTimedOut_ = false;
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
     const ServerOptions& options_;

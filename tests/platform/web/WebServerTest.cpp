@@ -32,7 +32,8 @@ protected:
     }
     void TearDown() override { server.reset(); }
 
-    void StartServer(std::optional<std::chrono::milliseconds> timeout, std::chrono::milliseconds reaper = 60s)
+    void StartServer(std::optional<std::chrono::milliseconds> timeout, std::chrono::milliseconds reaper = 60s,
+                     std::chrono::milliseconds readTimeout = 30s)
     {
         server.reset();
         TWebServerOptions options;
@@ -44,6 +45,7 @@ protected:
         options.workerThreads = 4;
         options.sessionTimeout = timeout;
         options.reaperInterval = reaper;
+        options.readTimeout = readTimeout;
         options.extraForms = {[] { return std::make_unique<TfrmSegundo>(); }};
         server = std::make_unique<TWebServer>(std::make_unique<TTestServerController>(),
                                               [] { return std::make_unique<TfrmTeste>(); }, options);
@@ -331,6 +333,15 @@ TEST_F(WebServerTest, BadInputGetsAClear4xxAndTheSessionStaysUsable)
 
     const json reply = EventJson(page, "BTNAPLICAR", "click", "&EDTNOME=Ana");
     EXPECT_EQ(reply["updates"].back()["text"], "Olá, Ana <b>");
+}
+
+TEST_F(WebServerTest, ARequestThatStallsPastTheReadDeadlineGets408)
+{
+    StartServer({}, 60s, 300ms);
+    const auto stalled = HttpRaw(port, "GET / HTTP/1.1\r\nHost: x\r\n");  // the headers never end
+    EXPECT_EQ(stalled.status, 408u);
+    EXPECT_EQ(stalled.Header("connection"), "close");
+    EXPECT_EQ(HttpGet(port, "/vsweb.js").status, 200u);  // the server goes on
 }
 
 TEST_F(WebServerTest, ARequestBlockedInItsHandlerStallsNoOtherConnection)
