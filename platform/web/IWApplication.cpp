@@ -48,8 +48,9 @@ TIWAppForm* TIWApplication::CreateForm(const TFormFactory& factory)
     try {
         created->DoCreate();
     } catch (...) {
+        // OnCreate may have created forms of its own: they stay, only this one goes.
         if (activeForm_ == created) activeForm_ = nullptr;
-        forms_.pop_back();
+        forms_.erase(std::find_if(forms_.begin(), forms_.end(), [&](const auto& owned) { return owned.get() == created; }));
         throw;
     }
     return created;

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "WebTestForms.h"
+#include "platform/web/FormText.h"
 #include "platform/web/WebDispatcher.h"
 
 using namespace vs;
@@ -108,4 +109,42 @@ TEST_F(Dispatcher, ARefusedEventLeavesEveryPostedValueUnapplied)
     const auto event = Call("POST", page + "event", head);
     ASSERT_EQ(event.status, 200u) << event.body;
     EXPECT_EQ(nlohmann::json::parse(event.body)["updates"].back()["text"], "Olá,  <b>");
+}
+
+namespace {
+
+bool segundoFreed = false;
+
+class TfrmSegundoVigiado : public TfrmSegundo {
+public:
+    ~TfrmSegundoVigiado() override { segundoFreed = true; }
+};
+
+// Its OnCreate opens and shows another form, then fails.
+class TfrmFalhaAoCriar : public TfrmTeste {
+public:
+    TfrmFalhaAoCriar() { RegisterHandler("frmTesteCreate", &TfrmFalhaAoCriar::Create); }
+
+private:
+    void Create()
+    {
+        WebApplication()->CreateForm([] { return std::make_unique<TfrmSegundoVigiado>(); })->Show();
+        throw std::runtime_error("OnCreate falhou");
+    }
+};
+
+}  // namespace
+
+TEST(FormLifetime, AFormFailingInOnCreateTakesOnlyItselfAway)
+{
+    TFormTextCache texts(VS_WEB_TEST_DIR "/forms");
+    TIWApplication application("sessao");
+    application.SetFormTexts(&texts);
+    TCurrentApplicationScope scope(&application);
+    segundoFreed = false;
+
+    EXPECT_THROW(application.CreateForm([] { return std::make_unique<TfrmFalhaAoCriar>(); }), std::runtime_error);
+    ASSERT_FALSE(segundoFreed) << "the form shown during the failed OnCreate was freed while active";
+    ASSERT_NE(application.ActiveForm(), nullptr);
+    EXPECT_EQ(application.ActiveForm()->FormName(), "frmSegundo");
 }
