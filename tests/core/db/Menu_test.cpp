@@ -4,6 +4,8 @@
 #include "SessaoTeste.h"
 #include "core/ScriptRunner.h"
 
+#include <cctype>
+#include <optional>
 #include <regex>
 
 namespace vs {
@@ -49,6 +51,35 @@ protected:
     }
 
     using Paginas = std::vector<std::string>;
+
+    // What the browser runs on a click of the first page entry: the attribute decoded,
+    // then the address percent-decoded, then the script; AbreMenu prints what it gets.
+    // nullopt when node is not installed.
+    static std::optional<std::string> PaginaDoClique(const std::string& html)
+    {
+        std::smatch href;
+        if (!std::regex_search(html, href, std::regex("href=\"javascript: ([^\"]*)\"")))
+            return "no page entry";
+        std::string script = href[1];
+        for (auto [entidade, texto] :
+             {std::pair{"&quot;", "\""}, {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+            for (std::size_t p; (p = script.find(entidade)) != std::string::npos;)
+                script.replace(p, std::string(entidade).size(), texto);
+        std::string decodificado;
+        for (std::size_t i = 0; i < script.size(); ++i) {
+            if (script[i] == '%' && i + 2 < script.size() && std::isxdigit(static_cast<unsigned char>(script[i + 1])) &&
+                std::isxdigit(static_cast<unsigned char>(script[i + 2]))) {
+                decodificado += static_cast<char>(std::stoi(script.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                decodificado += script[i];
+            }
+        }
+        if (!test::NodeAvailable())
+            return std::nullopt;
+        const auto saida = test::RunPageScript("function AbreMenu(p) { print(p); }\n" + decodificado);
+        return saida ? *saida : "the script failed: " + decodificado;
+    }
 };
 
 TEST_F(MenuTest, SubscriberUserSeesHisTypesEntriesAndTheManagersOnlyWhenHeManagesTheAccount)
@@ -126,18 +157,23 @@ TEST_F(MenuTest, NamesLandAsTextAndPageNamesStayInsideTheirScriptString)
     EXPECT_NE(html.find("<i class=\"x&quot; onclick=&quot;alert(1)\"></i>"), std::string::npos) << html;
     EXPECT_EQ(sessao_->MenuFormularios, Paginas{"Pag'\"</a>\\"});
 
-    // What the browser runs on a click: the attribute decoded, then the script.
-    std::smatch href;
-    ASSERT_TRUE(std::regex_search(html, href, std::regex("href=\"javascript: ([^\"]*)\"")));
-    std::string script = href[1];
-    for (auto [entidade, texto] : {std::pair{"&quot;", "\""}, {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
-        for (std::size_t p; (p = script.find(entidade)) != std::string::npos;)
-            script.replace(p, std::string(entidade).size(), texto);
-    if (!test::NodeAvailable())
+    const auto saida = PaginaDoClique(html);
+    if (!saida)
         GTEST_SKIP() << "node is not installed";
-    const auto saida = test::RunPageScript("function AbreMenu(p) { print(p); }\n" + script);
-    ASSERT_TRUE(saida.has_value()) << script;
     EXPECT_EQ(*saida, "\"Pag'\\\"</a>\\\\\"\n");
+}
+
+// A javascript: address is percent-decoded before it runs: a "%27" in a page name must
+// stay those three characters and not close the script string.
+TEST_F(MenuTest, PercentSignsInPageNamesSurviveTheAddressDecoding)
+{
+    db_->Exec("UPDATE SISTEMA_MENUS SET MNU_FORMULARIO = 'Pag%27);AbreMenu(%27Sair' WHERE MNU_CODIGO = 11");
+    const std::string html = Monta(2, 2, false, false);
+    EXPECT_EQ(sessao_->MenuFormularios, Paginas{"Pag%27);AbreMenu(%27Sair"});
+    const auto saida = PaginaDoClique(html);
+    if (!saida)
+        GTEST_SKIP() << "node is not installed";
+    EXPECT_EQ(*saida, "\"Pag%27);AbreMenu(%27Sair\"\n");
 }
 
 TEST_F(MenuTest, FailingDatabaseGivesNoMenuAndNoPages)
