@@ -90,8 +90,8 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket&& socket, const ServerOptions& options, const Handler& handler, net::thread_pool& workers)
-        : stream_(std::move(socket)), readTimer_(stream_.get_executor()), options_(options), handler_(handler),
-          workers_(workers)
+        : stream_(std::move(socket)), readTimer_(stream_.get_executor()),
+          buffer_(options.headerLimit + kReadAhead), options_(options), handler_(handler), workers_(workers)
     {
     }
 
@@ -101,6 +101,11 @@ public:
     }
 
 private:
+    // Room in the read buffer beyond the header limit. The parser moves body bytes out as
+    // they come, so only an unparsed piece (the headers, a chunk's size line) stays: a
+    // chunk line that never ends fills the buffer and is refused instead of growing it.
+    static constexpr std::size_t kReadAhead = 64 * 1024;
+
     void DoRead()
     {
         parser_.emplace();

@@ -344,6 +344,16 @@ TEST_F(WebServerTest, ARequestThatStallsPastTheReadDeadlineGets408)
     EXPECT_EQ(HttpGet(port, "/vsweb.js").status, 200u);  // the server goes on
 }
 
+TEST_F(WebServerTest, AnEndlessChunkHeaderIsRefusedInsteadOfBuffered)
+{
+    StartServer({}, 60s, 2s);
+    const std::string chunked = "POST /vsweb.js HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n1;";
+    EXPECT_EQ(HttpRaw(port, chunked + std::string(200 * 1024, 'a')).status, 400u);
+    // Bodies up to the limit still pass through the bounded buffer, chunked or not.
+    EXPECT_EQ(HttpRaw(port, chunked + "x\r\na\r\nF000\r\n" + std::string(0xF000, 'b') + "\r\n0\r\n\r\n").status, 405u);
+    EXPECT_EQ(HttpPost(port, "/vsweb.js", std::string(60 * 1024, 'c')).status, 405u);
+}
+
 TEST_F(WebServerTest, ARequestBlockedInItsHandlerStallsNoOtherConnection)
 {
     const TPage page = NewPage();
