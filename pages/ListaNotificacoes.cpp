@@ -1,6 +1,7 @@
 #include "pages/ListaNotificacoes.h"
 
 #include "core/Log.h"
+#include "core/DefineSql.h"
 #include "pages/Notificacao.h"
 #include "platform/rtl/Escape.h"
 
@@ -11,19 +12,17 @@ namespace {
 
 void ConsultaNotificacoes(TZQuery& query)
 {
-    query.Close();
-    query.SQL.Clear();
-    query.SQL.Add("SELECT");
-    query.SQL.Add("COALESCE(NTF_SEQUENCIA,0) AS NTF_SEQUENCIA,");
-    query.SQL.Add("NTF_DATAREGISTRO,");
-    query.SQL.Add("COALESCE(NTF_TITULO,'') AS NTF_TITULO,");
-    query.SQL.Add("NTF_TEXTO,");
-    query.SQL.Add("COALESCE(NTF_ICONE,'') AS NTF_ICONE,");
-    query.SQL.Add("COALESCE(NTF_TIPO,'info') AS NTF_TIPO,");
-    query.SQL.Add("COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,");
-    query.SQL.Add("COALESCE(NTF_STATUS,0) AS NTF_STATUS");
-    query.SQL.Add("FROM NOTIFICACOES");
-    query.SQL.Add("ORDER BY NTF_DATAREGISTRO ASC");
+    DefineSql(query, {"SELECT",
+                      "COALESCE(NTF_SEQUENCIA,0) AS NTF_SEQUENCIA,",
+                      "NTF_DATAREGISTRO,",
+                      "COALESCE(NTF_TITULO,'') AS NTF_TITULO,",
+                      "NTF_TEXTO,",
+                      "COALESCE(NTF_ICONE,'') AS NTF_ICONE,",
+                      "COALESCE(NTF_TIPO,'info') AS NTF_TIPO,",
+                      "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
+                      "COALESCE(NTF_STATUS,0) AS NTF_STATUS",
+                      "FROM NOTIFICACOES",
+                      "ORDER BY NTF_DATAREGISTRO ASC"});
     query.Open();
 }
 
