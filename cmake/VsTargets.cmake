@@ -26,3 +26,22 @@ function(vs_test name)
   target_compile_definitions(${name} PRIVATE VS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
+
+# vs_tests_of_folder(<prefix> DEPS <targets...> [DB_DEPS <targets...>])
+# The tests of one area, named by file: every *_test.cpp under this folder (subfolders
+# included) goes into <prefix>_tests; every *_db_test.cpp into <prefix>_db_tests, which
+# needs the throw-away database (label "db") and links DB_DEPS as well.
+function(vs_tests_of_folder prefix)
+  cmake_parse_arguments(ARG "" "" "DEPS;DB_DEPS" ${ARGN})
+  file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+  set(unit_tests ${all_tests})
+  list(FILTER unit_tests EXCLUDE REGEX "_db_test\\.cpp$")
+  set(db_tests ${all_tests})
+  list(FILTER db_tests INCLUDE REGEX "_db_test\\.cpp$")
+  if(unit_tests)
+    vs_test(${prefix}_tests SOURCES ${unit_tests} DEPS ${ARG_DEPS})
+  endif()
+  if(db_tests AND TARGET vs_test_support)
+    vs_test(${prefix}_db_tests SOURCES ${db_tests} DEPS ${ARG_DEPS} vs_test_support ${ARG_DB_DEPS} LABELS db)
+  endif()
+endfunction()

@@ -1,5 +1,6 @@
 #include "core/Acesso.h"
 
+#include "core/AcaoPagina.h"
 #include "core/AcessoConsultas.h"
 #include "core/Configuracao.h"
 #include "core/DefineSql.h"
@@ -203,11 +204,11 @@ std::string TfrmAcesso::TabelaDeContas(std::int32_t CodigoUsuario)
 
 void TfrmAcesso::IWBTNACAOAsyncClick()
 {
-    const std::vector<std::string> partes = SplitString(IWACAO->Text(), "|");
-    if (partes.size() < 3 || partes[1] != "H")
+    const std::optional<std::string> conta = LeEscolhaConta(IWACAO->Text());
+    if (!conta)
         return;
     std::int32_t codigo = 0;
-    if (!TryStrToInt(partes[2], codigo))
+    if (!TryStrToInt(*conta, codigo))
         codigo = 0;
 
     TfrmUserSession& sessao = *UserSession();

@@ -1,11 +1,11 @@
 #include "pages/Paginas.h"
 
 #include "core/Navegacao.h"
-#include "pages/Assinantes.h"
-#include "pages/Base_NCM.h"
-#include "pages/Inicio_Administrador.h"
-#include "pages/Inicio_Assinante.h"
-#include "pages/Notificacoes.h"
+#include "pages/Assinantes/Assinantes.h"
+#include "pages/Base_NCM/Base_NCM.h"
+#include "pages/Inicio_Administrador/Inicio_Administrador.h"
+#include "pages/Inicio_Assinante/Inicio_Assinante.h"
+#include "pages/Notificacoes/Notificacoes.h"
 
 namespace vs {
 

@@ -27,8 +27,8 @@
 #include "ConsultaDireta.h"
 #include "SessaoHttp.h"
 #include "bench/common/Medicao.h"
-#include "pages/TabelaAssinantes.h"
-#include "pages/TabelaNCM.h"
+#include "pages/Assinantes/TabelaAssinantes.h"
+#include "pages/Base_NCM/TabelaNCM.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 

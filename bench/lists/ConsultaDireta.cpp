@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "pages/TabelaServidor.h"
+#include "pages/comum/TabelaServidor.h"
 #include "platform/db/ParamScanner.h"
 
 namespace vs::bench {

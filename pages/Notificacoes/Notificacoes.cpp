@@ -1,0 +1,73 @@
+#include "pages/Notificacoes/Notificacoes.h"
+
+#include "core/Navegacao.h"
+#include "core/ScriptsDialogo.h"
+#include "core/UserSession.h"
+#include "pages/Notificacoes/ListaNotificacoes.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/rtl/Text.h"
+#include "platform/web/IWApplication.h"
+
+#include <algorithm>
+
+namespace vs {
+
+bool EditaNCMPelasNotificacoes(const std::vector<std::string>& menuFormularios)
+{
+    return std::find(menuFormularios.begin(), menuFormularios.end(), "Base_NCM") != menuFormularios.end();
+}
+
+TfrmNotificacoes::TfrmNotificacoes() : TfrmPadrao("TfrmNotificacoes")
+{
+    BindComponent("BTNCONFEXCLUSAO", BTNCONFEXCLUSAO);
+    BindComponent("lblNotificacoes", lblNotificacoes);
+    RegisterHandler("frmNotificacoesRefreshForm", &TfrmNotificacoes::frmNotificacoesRefreshForm);
+    RegisterHandler("IWBTNACAOAsyncClick", &TfrmNotificacoes::IWBTNACAOAsyncClick);
+    RegisterHandler("BTNCONFEXCLUSAOAsyncClick", &TfrmNotificacoes::BTNCONFEXCLUSAOAsyncClick);
+}
+
+void TfrmNotificacoes::frmNotificacoesRefreshForm()
+{
+    CarregaListaNotificacoes();
+}
+
+void TfrmNotificacoes::CarregaListaNotificacoes()
+{
+    TfrmUserSession* sessao = UserSession();
+    lblNotificacoes->SetCaption(MontaListaNotificacoes(sessao->DM->qryConsulta1, sessao->DM->qryConsulta2,
+                                                       EditaNCMPelasNotificacoes(sessao->MenuFormularios)));
+}
+
+void TfrmNotificacoes::IWBTNACAOAsyncClick()
+{
+    if (!TrataAcaoPadrao())
+        return;
+    TfrmUserSession* sessao = UserSession();
+    const std::vector<std::string> partes = SplitString(sessao->Chave, ";");
+    const std::string& acao = sessao->Acao;
+    if (acao == "I" || acao == "E") {
+        if (partes.size() >= 2 && partes[1] == "NCM" && EditaNCMPelasNotificacoes(sessao->MenuFormularios))
+            AbreFormulario("Base_NCM_Ed");
+    } else if (acao == "S") {
+        AlternaLeituraNotificacao(sessao->DM->qryComando1, StrToIntDef(partes.front(), 0));
+        CarregaListaNotificacoes();
+    } else if (acao == "X") {
+        WebApplication()->CallBackResponse().AddJavaScriptToExecute(MontaConfirmacao(
+            "", "Deseja excluir a notificação?", "warning", "Sim", "Não", "BTNCONFEXCLUSAO", ""));
+    }
+}
+
+// Errors end the deletion silently: nothing deleted, nothing logged, the list as it was.
+void TfrmNotificacoes::BTNCONFEXCLUSAOAsyncClick()
+{
+    try {
+        std::int64_t sequencia = 0;
+        if (!TryStrToInt64(UserSession()->Chave, sequencia))
+            return;
+        UserSession()->DM->TabelaExclui("NOTIFICACOES", {"NTF_SEQUENCIA"}, {sequencia}, true);
+        CarregaListaNotificacoes();
+    } catch (...) {
+    }
+}
+
+}  // namespace vs

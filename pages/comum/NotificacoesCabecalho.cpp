@@ -1,0 +1,91 @@
+#include "pages/comum/NotificacoesCabecalho.h"
+
+#include "core/DefineSql.h"
+#include "pages/comum/Notificacao.h"
+#include "platform/rtl/Escape.h"
+
+namespace vs {
+namespace {
+
+void ConsultaNaoLidas(TZQuery& query)
+{
+    DefineSql(query, {"SELECT",
+                      "COALESCE(NTF_SEQUENCIA,0) AS NTF_SEQUENCIA,",
+                      "NTF_DATAREGISTRO,",
+                      "COALESCE(NTF_TITULO,'') AS NTF_TITULO,",
+                      "NTF_TEXTO,",
+                      "COALESCE(NTF_ICONE,'') AS NTF_ICONE,",
+                      "COALESCE(NTF_TIPO,'') AS NTF_TIPO,",
+                      "COALESCE(NTF_STATUS,0) AS NTF_STATUS",
+                      "FROM NOTIFICACOES",
+                      "WHERE NTF_STATUS = 0",
+                      "ORDER BY NTF_DATAREGISTRO ASC"});
+    query.Open();
+}
+
+std::string Cabeca(int quantidade)
+{
+    const std::string n = std::to_string(quantidade);
+    std::string html =
+        "<li class=\"nav-item dropdown hidden-caret\"><a class=\"nav-link dropdown-toggle\" href=\"#\" "
+        "id=\"notifDropdown\" role=\"button\" data-toggle=\"dropdown\" aria-haspopup=\"true\" "
+        "aria-expanded=\"false\"><i class=\"fa fa-bell\"></i>";
+    if (quantidade > 0)
+        html += "<span class=\"notification\">" + n + "</span>";
+    html += "</a>";
+    html += "<ul class=\"dropdown-menu notif-box animated fadeIn\" aria-labelledby=\"notifDropdown\" "
+            "style=\"width:320px\">";
+    html += "<li>";
+    if (quantidade > 0)
+        html += "<div class=\"dropdown-title\">Você possui " + n + " novas notificações</div>";
+    else
+        html += "<div class=\"dropdown-title\">Você não possui novas notificações</div>";
+    html += "</li>";
+    html += "<li>";
+    html += "<div class=\"notif-center\" style=\"max-height: 468px;overflow-y: scroll\">";
+    return html;
+}
+
+std::string Entrada(const TNotificacao& notificacao)
+{
+    std::string html = "<a>";
+    html += "<div class=\"notif-icon notif-";
+    html += HtmlEscape(notificacao.Tipo);
+    html += "\"> <i class=\"";
+    html += HtmlEscape(notificacao.Icone);
+    html += "\"></i></div>";
+    html += "<div class=\"notif-content\">";
+    html += "<span class=\"block\">";
+    html += HtmlEscape(notificacao.Titulo);
+    html += "</span>";
+    html += "<span class=\"time\">";
+    html += notificacao.DataHora;
+    html += "</span>";
+    html += "</div>";
+    html += "</a>";
+    return html;
+}
+
+const char* const kCauda =
+    "</div>"
+    "</li>"
+    "<li>"
+    "<a class=\"see-all\" href=\"javascript:AbreMenu('Notificacoes');\">Ver todas as notificações"
+    "<i class=\"fa fa-angle-right\"></i></a>"
+    "</li>"
+    "</ul>"
+    "</li>";
+
+}  // namespace
+
+std::string MontaNotificacoesCabecalho(TZQuery& query)
+{
+    ConsultaNaoLidas(query);
+    std::string html = Cabeca(query.RecordCount());
+    for (query.First(); !query.Eof(); query.Next())
+        html += Entrada(LeNotificacao(query));
+    html += kCauda;
+    return html;
+}
+
+}  // namespace vs

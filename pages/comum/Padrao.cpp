@@ -1,0 +1,75 @@
+#include "pages/comum/Padrao.h"
+
+#include "core/Navegacao.h"
+#include "core/UserSession.h"
+#include "core/AcaoPagina.h"
+#include "pages/comum/NotificacoesCabecalho.h"
+#include "pages/comum/RegraAcesso.h"
+#include "pages/comum/TagsSessao.h"
+
+namespace vs {
+
+TfrmPadrao::TfrmPadrao(std::string className) : TIWAppForm(std::move(className))
+{
+    BindComponent("IWACAO", IWACAO);
+    BindComponent("IWBTNACAO", IWBTNACAO);
+    RegisterHandler("IWBTNACAOAsyncClick", &TfrmPadrao::IWBTNACAOAsyncClick);
+    RegisterHandler("IWTemplateProcessorHTML1UnknownTag", &TfrmPadrao::IWTemplateProcessorHTML1UnknownTag);
+}
+
+void TfrmPadrao::IWTemplateProcessorHTML1UnknownTag(const std::string& tag, std::string& value)
+{
+    if (tag == "Sistema_Notificacoes") {
+        value = CarregaNotificacoes();
+        return;
+    }
+    if (const TfrmUserSession* sessao = UserSession())
+        PreencheTagSessao(tag, Title(), *sessao->Sistema, sessao->MenuHtml, value);
+}
+
+std::string TfrmPadrao::CarregaNotificacoes()
+{
+    TfrmUserSession* sessao = UserSession();
+    if (sessao == nullptr)
+        return {};
+    try {
+        return MontaNotificacoesCabecalho(sessao->DM->qryConsulta3);
+    } catch (...) {
+        return {};
+    }
+}
+
+void TfrmPadrao::IWBTNACAOAsyncClick()
+{
+    TrataAcaoPadrao();
+}
+
+bool TfrmPadrao::TrataAcaoPadrao()
+{
+    const TAcaoPagina acao = LeAcaoPagina(IWACAO->Text());
+    switch (acao.Tipo) {
+    case TAcaoPagina::TTipo::Menu:
+        AbrePaginaPermitida(acao.Pagina);
+        return false;
+    case TAcaoPagina::TTipo::CRUD:
+    case TAcaoPagina::TTipo::LiberaAcesso: {
+        TfrmUserSession* sessao = UserSession();
+        sessao->Acao = acao.Letra;
+        sessao->Chave = acao.Chave;
+        return acao.Tipo == TAcaoPagina::TTipo::CRUD;
+    }
+    case TAcaoPagina::TTipo::Incompleta:
+    case TAcaoPagina::TTipo::Desconhecida:
+        break;
+    }
+    return false;
+}
+
+void TfrmPadrao::AbrePaginaPermitida(const std::string& pagina)
+{
+    TfrmUserSession* sessao = UserSession();
+    if (PaginaPermitida(*sessao->Sistema->Usuario, sessao->MenuFormularios, pagina))
+        AbreFormulario(pagina);
+}
+
+}  // namespace vs
