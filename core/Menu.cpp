@@ -64,23 +64,13 @@ std::string EntradaDeGrupo(const std::string& codigo, const std::string& icone, 
            "\"><ul class=\"nav nav-collapse\">" + conteudo + "</ul></div></li>";
 }
 
-// A script string inside a javascript: address. The browser percent-decodes the address
-// before running it, so a "%" of the text is written as the script escape \x25, which
-// the decoding leaves alone.
-std::string StringDeEnderecoScript(const std::string& texto)
-{
-    std::string escapado;
-    for (char c : JsStringEscape(texto, '\''))
-        escapado += (c == '%') ? std::string("\\x25") : std::string(1, c);
-    return escapado;
-}
-
 // The page name lands in a script string of a javascript: address inside the href
 // attribute: escaped for the string and the address first, then for the attribute.
 std::string EntradaDePagina(bool topo, const std::string& pagina, const std::string& icone, const std::string& nome)
 {
     return std::string(topo ? "<li class=\"nav-item\">" : "<li>") + "<a href=\"javascript: AbreMenu('" +
-           HtmlEscape(StringDeEnderecoScript(pagina)) + "');\">" + icone + "<p>" + HtmlEscape(nome) + "</p></a></li>";
+           HtmlEscape(JsAddressStringEscape(pagina, '\'')) + "');\">" + icone + "<p>" + HtmlEscape(nome) +
+           "</p></a></li>";
 }
 
 }  // namespace

@@ -116,9 +116,8 @@ TExecucao PreparaEmProcesso(const TBanco& banco, const TCenario& cenario, const 
     return [consultas, &cenario](int w, std::uint64_t n) {
         TZQuery& query = (*consultas)[static_cast<std::size_t>(w)]->query;
         const TNameValueList campos(CamposPedido(cenario, n));
-        bool ordemInicial = false;
         const std::string resposta = cenario.pagina == "Base_NCM"
-                                         ? RespondeTabelaNCM(query, campos, cenario.uf, ordemInicial)
+                                         ? RespondeTabelaNCM(query, campos, cenario.uf, false)
                                          : RespondeTabelaAssinantes(query, campos);
         if (resposta.empty())
             throw std::runtime_error("empty reply");
@@ -155,9 +154,8 @@ void ConfereTextos(const TBanco& banco)
     TZQuery query(&conexao);
     for (const auto& cenario : Cenarios()) {
         const TNameValueList campos(CamposPedido(cenario, 0));
-        bool ordemInicial = false;
         const std::string resposta = cenario.pagina == "Base_NCM"
-                                         ? RespondeTabelaNCM(query, campos, cenario.uf, ordemInicial)
+                                         ? RespondeTabelaNCM(query, campos, cenario.uf, false)
                                          : RespondeTabelaAssinantes(query, campos);
         if (query.SQL.Text() != cenario.sqlPagina)
             throw std::runtime_error("the page statement of \"" + cenario.nome + "\" differs from the callback's:\n" +

@@ -10,15 +10,16 @@
 namespace vs {
 namespace {
 
+// A status other than 0, 1 and 2 shows no badge.
 std::string BadgeStatus(std::int64_t status)
 {
     switch (status) {
     case 0:
-        return R"(<div align=\"center\"><span class=\"badge badge-inverse\">Inativo</span></div>)";
+        return Badge("inverse", "Inativo");
     case 1:
-        return R"(<div align=\"center\"><span class=\"badge badge-success\">Ativo</span></div>)";
+        return Badge("success", "Ativo");
     case 2:
-        return R"(<div align=\"center\"><span class=\"badge badge-danger\">Bloqueado</span></div>)";
+        return Badge("danger", "Bloqueado");
     default:
         return {};
     }
@@ -44,13 +45,6 @@ std::string Telefone(const std::string& valor)
 std::string DataCadastro(const TDateTime& data)
 {
     return data.IsZero() ? std::string() : FormatDateTime("dd/mm/yyyy hh:mm", data);
-}
-
-std::string BotaoExcluir(const std::string& chave)
-{
-    return R"(<button type=\"button\" data-toggle=\"tooltip\" title=\"Excluir\" class=\"btn btn-link btn-danger\" )"
-           R"(data-original-title=\"Excluir\" onclick=\"SetaCrud('X',')" +
-           ChaveCelula(chave) + R"(');\">)" + R"(<i class=\"fas fa-times\"></i>)" + "</button>";
 }
 
 std::vector<std::string> Celulas(const TZQuery& query)

@@ -7,6 +7,8 @@
 #include "pages/comum/TabelaServidor.h"
 #include "platform/web/IWApplication.h"
 
+#include <utility>
+
 namespace vs {
 
 TfrmBase_NCM::TfrmBase_NCM() : TfrmPadrao("TfrmBase_NCM")
@@ -50,7 +52,9 @@ void TfrmBase_NCM::IWBTNACAOAsyncClick()
 
 std::string TfrmBase_NCM::CarregaTabelaNCM(const TNameValueList& campos)
 {
-    return RespondeTabelaNCM(UserSession()->DM->qryConsulta1, campos, UFEscolhida(), OrdemInicial);
+    // The first request after the page opens or the state changes takes the order by code.
+    const bool ordemPorCodigo = std::exchange(OrdemInicial, false);
+    return RespondeTabelaNCM(UserSession()->DM->qryConsulta1, campos, UFEscolhida(), ordemPorCodigo);
 }
 
 // The combo decides, not FiltroUF (both hold the same state).

@@ -16,29 +16,24 @@ const char* const kJuncaoUF =
 // revision at or before it (or none) counts as never made.
 const TDateTime kDataZero{1899, 12, 30, 0, 0, 0};
 
+// A status other than 0 and 1 shows no badge.
 std::string BadgeStatus(std::int64_t status)
 {
     switch (status) {
     case 0:
-        return R"(<div align=\"center\"><span class=\"badge badge-inverse\">Não publicado</span></div>)";
+        return Badge("inverse", "Não publicado");
     case 1:
-        return R"(<div align=\"center\"><span class=\"badge badge-success\">Publicado</span></div>)";
+        return Badge("success", "Publicado");
     default:
         return {};
     }
-}
-
-std::string MarcaSemTributacao(const std::string& uf)
-{
-    return R"(<div align=\"center\"><span class=\"badge badge-danger\">Sem tributação para )" + TextoCelula(uf) +
-           "</span></div>";
 }
 
 std::string Revisao(const TDateTime& data)
 {
     if (data > kDataZero)
         return TextoCelula(FormatDateTime("dd/mm/yyyy hh:mm", data));
-    return R"(<i class=\"fas fa-exclamation-circle text-danger\"></i> <span class=\"text-danger\">Nunca revisado</span>)";
+    return R"(<i class="fas fa-exclamation-circle text-danger"></i> <span class="text-danger">Nunca revisado</span>)";
 }
 
 std::vector<std::string> Celulas(const TZQuery& query, const std::string& uf)
@@ -46,7 +41,7 @@ std::vector<std::string> Celulas(const TZQuery& query, const std::string& uf)
     const std::string codigo = query.FieldByName("NCM_CODIGO").AsString();
     std::string status = BadgeStatus(query.FieldByName("NCM_STATUS").AsInteger());
     if (!uf.empty() && query.FieldByName("TIC_UF").AsString().empty())
-        status += MarcaSemTributacao(uf);
+        status += Badge("danger", "Sem tributação para " + uf);
     return {CelulaCentralizada(status),
             CelulaCentralizada(TextoCelula(Trim(codigo))),
             TextoCelula(Trim(query.FieldByName("NCM_DESCRICAO").AsString())),
@@ -81,17 +76,13 @@ TDefinicaoTabela DefinicaoComUF(const std::string& uf)
 }  // namespace
 
 std::string RespondeTabelaNCM(TZQuery& query, const TNameValueList& campos, const std::string& uf,
-                              bool& ordemInicial)
+                              bool ordemPorCodigo)
 {
     TDefinicaoTabela tabela = uf.empty() ? DefinicaoSemUF() : DefinicaoComUF(uf);
     tabela.CamposPesquisa = {"NCM.NCM_CODIGO", "NCM.NCM_DESCRICAO"};
     tabela.MapaOrdem = {{0, "NCM_STATUS"}, {1, "NCM_CODIGO"}, {2, "NCM_DESCRICAO"}, {3, "NCM_DATAULTIMAALTERACAO"}};
-    tabela.OrdemFixa = [&ordemInicial]() -> std::optional<std::string> {
-        if (!ordemInicial)
-            return std::nullopt;
-        ordemInicial = false;
-        return "NCM_CODIGO";
-    };
+    if (ordemPorCodigo)
+        tabela.OrdemFixa = "NCM_CODIGO";
     tabela.Celulas = [&uf](const TZQuery& linha) { return Celulas(linha, uf); };
     return RespondeTabela(query, campos, tabela);
 }

@@ -12,10 +12,9 @@
 namespace vs {
 
 // Answers one table request on `query` (see TabelaServidor.h). `uf` is the chosen
-// state's value, empty for none. While `ordemInicial` is set the request is ordered by
-// NCM code in the requested direction, whatever column it names, and the flag is
-// cleared as the page query is built.
+// state's value, empty for none. With `ordemPorCodigo` the request is ordered by NCM
+// code in the requested direction, whatever column it names.
 std::string RespondeTabelaNCM(TZQuery& query, const TNameValueList& campos, const std::string& uf,
-                              bool& ordemInicial);
+                              bool ordemPorCodigo);
 
 }  // namespace vs

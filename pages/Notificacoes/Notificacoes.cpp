@@ -49,6 +49,8 @@ void TfrmNotificacoes::IWBTNACAOAsyncClick()
         if (partes.size() >= 2 && partes[1] == "NCM" && EditaNCMPelasNotificacoes(sessao->MenuFormularios))
             AbreFormulario("Base_NCM_Ed");
     } else if (acao == "S") {
+        if (partes.front().empty())  // no number to act on: not notification 0
+            return;
         AlternaLeituraNotificacao(sessao->DM->qryComando1, StrToIntDef(partes.front(), 0));
         CarregaListaNotificacoes();
     } else if (acao == "X") {

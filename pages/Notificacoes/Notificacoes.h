@@ -5,6 +5,8 @@
 // NCM opens the NCM editor on that code ("I" or "E" with the key "<code>;NCM"), but only
 // for a user whose side menu offers the NCM list: the editor is the administrators'
 // tool, and for anybody else the page neither draws the button nor acts on the action.
+// The toggle and the deletion read the key's number: a key whose number part is empty
+// acts on nothing; a toggle key that is no number otherwise toggles notification 0.
 
 #include <string>
 #include <vector>

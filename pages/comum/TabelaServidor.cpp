@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace vs {
 namespace {
@@ -64,50 +65,56 @@ void AtribuiPesquisa(TZQuery& query, const TDefinicaoTabela& tabela, const std::
 }
 
 // "ORDER BY <column> asc|desc", or empty when the request names no column of the map.
-std::string ClausulaOrdem(const TNameValueList& campos, const TDefinicaoTabela& tabela)
+std::string ClausulaOrdem(const TPedidoTabela& pedido, const TDefinicaoTabela& tabela)
 {
-    std::optional<std::string> coluna = tabela.OrdemFixa ? tabela.OrdemFixa() : std::nullopt;
-    if (!coluna) {
-        const auto mapeada = tabela.MapaOrdem.find(CampoInteiro(campos, "order[0][column]"));
+    std::string coluna;
+    if (tabela.OrdemFixa) {
+        coluna = *tabela.OrdemFixa;
+    } else {
+        const auto mapeada = tabela.MapaOrdem.find(pedido.ColunaOrdem.value_or(-1));
         if (mapeada == tabela.MapaOrdem.end())
             return {};
         coluna = mapeada->second;
     }
-    const std::string direcao = campos.Values("order[0][dir]") == "desc" ? "desc" : "asc";
-    return "ORDER BY " + *coluna + " " + direcao;
+    return "ORDER BY " + coluna + (pedido.Descendente ? " desc" : " asc");
 }
 
 std::int64_t ContaLinhas(TZQuery& query, const TDefinicaoTabela& tabela, const std::string& condicao,
                          const std::string& padrao)
 {
-    IniciaConsulta(query, tabela.LinhasContagem);
-    query.SQL.Add(condicao);
+    std::vector<std::string> linhas = tabela.LinhasContagem;
+    linhas.push_back(condicao);
+    IniciaConsulta(query, linhas);
     AtribuiPesquisa(query, tabela, padrao);
     query.Open();
     return query.FieldByName("TOTAL").AsInteger();
 }
 
-void AbrePagina(TZQuery& query, const TNameValueList& campos, const TDefinicaoTabela& tabela,
+void AbrePagina(TZQuery& query, const TPedidoTabela& pedido, const TDefinicaoTabela& tabela,
                 const std::string& condicao, const std::string& padrao)
 {
-    IniciaConsulta(query, {"SELECT"});
-    for (const auto& linha : tabela.LinhasPagina)
-        query.SQL.Add(linha);
-    query.SQL.Add(condicao);
-    if (const std::string ordem = ClausulaOrdem(campos, tabela); !ordem.empty())
-        query.SQL.Add(ordem);
-    query.SQL.Add("LIMIT :Limit OFFSET :Offset");
+    std::vector<std::string> linhas = {"SELECT"};
+    linhas.insert(linhas.end(), tabela.LinhasPagina.begin(), tabela.LinhasPagina.end());
+    linhas.push_back(condicao);
+    if (std::string ordem = ClausulaOrdem(pedido, tabela); !ordem.empty())
+        linhas.push_back(std::move(ordem));
+    linhas.emplace_back("LIMIT :Limit OFFSET :Offset");
+    IniciaConsulta(query, linhas);
     AtribuiPesquisa(query, tabela, padrao);
-
-    std::int64_t limite = CampoInteiro(campos, "length");
-    std::int64_t deslocamento = CampoInteiro(campos, "start");
-    if (limite < 0 || deslocamento < 0)
-        limite = deslocamento = 0;
-    query.ParamByName("Limit").AsInteger(std::min(limite, kMaximoLinhasPagina));
-    query.ParamByName("Offset").AsInteger(deslocamento);
+    query.ParamByName("Limit").AsInteger(pedido.Quantidade);
+    query.ParamByName("Offset").AsInteger(pedido.Inicio);
     query.Open();
 }
 
+// The reply's head, up to the opening of "data".
+std::string CabecalhoResposta(std::int32_t draw, std::int64_t total)
+{
+    return "{\"draw\": " + std::to_string(draw) + ", \"recordsTotal\": " + std::to_string(total) +
+           ", \"recordsFiltered\": " + std::to_string(total) + ", \"data\": [";
+}
+
+// One row: its cells, plain HTML, each escaped for its JSON string. The reply goes out
+// on its own, never inside a page, so "</" needs no escape.
 void EscreveLinha(std::string& resposta, const std::vector<std::string>& celulas)
 {
     resposta += '[';
@@ -115,7 +122,7 @@ void EscreveLinha(std::string& resposta, const std::vector<std::string>& celulas
         if (i > 0)
             resposta += ',';
         resposta += '"';
-        resposta += celulas[i];
+        resposta += JsonEscape(celulas[i], TJsonClosingTag::Keep);
         resposta += '"';
     }
     resposta += ']';
@@ -130,25 +137,39 @@ std::string PadraoPesquisa(const std::string& texto)
     return "%" + padrao + "%";
 }
 
+TPedidoTabela LePedidoTabela(const TNameValueList& campos, bool leColunaOrdem)
+{
+    TPedidoTabela pedido;
+    pedido.Draw = StrToIntDef(campos.Values("draw"), 0);
+    pedido.Pesquisa = campos.Values("search[value]");
+    if (leColunaOrdem)
+        pedido.ColunaOrdem = CampoInteiro(campos, "order[0][column]");
+    pedido.Descendente = campos.Values("order[0][dir]") == "desc";
+    const std::int64_t quantidade = CampoInteiro(campos, "length");
+    const std::int64_t inicio = CampoInteiro(campos, "start");
+    if (quantidade >= 0 && inicio >= 0) {
+        pedido.Quantidade = std::min(quantidade, kMaximoLinhasPagina);
+        pedido.Inicio = inicio;
+    }
+    return pedido;
+}
+
 std::string RespondeTabela(TZQuery& query, const TNameValueList& campos, const TDefinicaoTabela& tabela)
 {
     TFechaConsulta fecha(query);
     try {
-        const std::int32_t draw = StrToIntDef(campos.Values("draw"), 0);
-        const std::string padrao = PadraoPesquisa(campos.Values("search[value]"));
+        const TPedidoTabela pedido = LePedidoTabela(campos, !tabela.OrdemFixa);
+        const std::string padrao = PadraoPesquisa(pedido.Pesquisa);
         const std::string condicao = CondicaoPesquisa(tabela.CamposPesquisa);
 
         const std::int64_t total = ContaLinhas(query, tabela, condicao, padrao);
-        AbrePagina(query, campos, tabela, condicao, padrao);
+        AbrePagina(query, pedido, tabela, condicao, padrao);
 
-        std::string resposta = "{\"draw\": " + std::to_string(draw) + ", \"recordsTotal\": " +
-                               std::to_string(total) + ", \"recordsFiltered\": " + std::to_string(total) +
-                               ", \"data\": [";
+        std::string resposta = CabecalhoResposta(pedido.Draw, total);
         bool primeira = true;
         for (query.First(); !query.Eof(); query.Next()) {
-            if (!primeira)
+            if (!std::exchange(primeira, false))
                 resposta += ',';
-            primeira = false;
             EscreveLinha(resposta, tabela.Celulas(query));
         }
         resposta += "]}";

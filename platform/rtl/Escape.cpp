@@ -58,7 +58,16 @@ std::string JsStringEscape(std::string_view text, char quote) {
     return out;
 }
 
-std::string JsonEscape(std::string_view text) {
+std::string JsAddressStringEscape(std::string_view text, char quote) {
+    std::string out;
+    for (char c : JsStringEscape(text, quote)) {
+        if (c == '%') out += "\\x25";
+        else out += c;
+    }
+    return out;
+}
+
+std::string JsonEscape(std::string_view text, TJsonClosingTag closingTag) {
     const std::string valid = SanitizeUtf8(text);
     std::string out;
     out.reserve(valid.size() + valid.size() / 8);
@@ -75,7 +84,7 @@ std::string JsonEscape(std::string_view text) {
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     AppendUnicodeEscape(out, static_cast<unsigned char>(c));
-                } else if (StartsClosingTag(valid, pos)) {
+                } else if (closingTag == TJsonClosingTag::Escape && StartsClosingTag(valid, pos)) {
                     out += "<\\/";
                     ++pos;
                 } else {

@@ -17,9 +17,18 @@ std::string HtmlEscape(std::string_view text);
 // (std::invalid_argument).
 std::string JsStringEscape(std::string_view text, char quote);
 
+// The inside of a script string literal that stands in a javascript: address (an href):
+// as JsStringEscape, and "%" as the script escape \x25, which the browser's
+// percent-decoding of the address leaves alone. Escape the result for the attribute too.
+std::string JsAddressStringEscape(std::string_view text, char quote);
+
+// What JsonEscape does with "</": write it as "<\/" (allowed by JSON), which keeps JSON
+// that is embedded in a page's script safe, or keep it, for JSON that goes out as a
+// reply of its own.
+enum class TJsonClosingTag { Escape, Keep };
+
 // The inside of a JSON string value (without the enclosing quotes): " and \ and the
-// control characters escaped by the JSON rules; "</" as "<\/" (allowed by JSON, keeps
-// JSON that is embedded in a page safe).
-std::string JsonEscape(std::string_view text);
+// control characters escaped by the JSON rules; "</" as `closingTag` says.
+std::string JsonEscape(std::string_view text, TJsonClosingTag closingTag = TJsonClosingTag::Escape);
 
 }  // namespace vs

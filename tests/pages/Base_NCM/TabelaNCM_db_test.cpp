@@ -45,8 +45,7 @@ protected:
     // Later requests, after the one that the page's first ordering takes.
     std::string Responde(const TNameValueList& pedido, const std::string& uf = "")
     {
-        bool ordemInicial = false;
-        return RespondeTabelaNCM(query1, pedido, uf, ordemInicial);
+        return RespondeTabelaNCM(query1, pedido, uf, false);
     }
 
     static nlohmann::json Json(const std::string& resposta) { return nlohmann::json::parse(resposta); }
@@ -151,20 +150,17 @@ TEST_F(TabelaNCMTest, StateFilterMarksNCMsWithoutRulesAndCountsEachOnce)
     EXPECT_EQ(Linha(busca, "22030000").at(0), "<div align=\"center\">" + kPublicado + SemTributacao("AC") + "</div>");
 }
 
-TEST_F(TabelaNCMTest, FirstRequestIsOrderedByCodeWhateverColumnItNames)
+TEST_F(TabelaNCMTest, OrderedByCodeWhateverColumnTheRequestNames)
 {
-    bool ordemInicial = true;
-    const std::string primeira = RespondeTabelaNCM(query1, Pedido("abc", "desc"), "", ordemInicial);
-    EXPECT_FALSE(ordemInicial);
+    const std::string primeira = RespondeTabelaNCM(query1, Pedido("abc", "desc"), "", true);
     EXPECT_EQ(Codigos(primeira), (std::vector<std::string>{"84713012", "22030000", "22021000", "1234", "01010000"}));
     EXPECT_NE(query1.SQL.Text().find("\nORDER BY NCM_CODIGO desc\n"), std::string::npos);
 
-    // The next request reads the column, and letters there now fail it.
-    EXPECT_EQ(RespondeTabelaNCM(query1, Pedido("abc", "desc"), "", ordemInicial), "");
+    // Without it the request reads the column, and letters there fail it.
+    EXPECT_EQ(RespondeTabelaNCM(query1, Pedido("abc", "desc"), "", false), "");
     EXPECT_NE(Log().find("'abc' is not a valid integer value"), std::string::npos);
 
-    ordemInicial = true;
-    RespondeTabelaNCM(query1, Pedido("2"), "SP", ordemInicial);
+    RespondeTabelaNCM(query1, Pedido("2"), "SP", true);
     EXPECT_NE(query1.SQL.Text().find("\nORDER BY NCM_CODIGO asc\n"), std::string::npos);
 }
 

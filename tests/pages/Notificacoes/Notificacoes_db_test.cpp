@@ -102,6 +102,25 @@ TEST_F(NotificacoesTest, ToggleFlipsTheStatusAndRebuildsTheList)
     EXPECT_TRUE(PaginaAberta());
 }
 
+TEST_F(NotificacoesTest, AKeyWithoutItsNumberActsOnNoNotification)
+{
+    Exec("UPDATE NOTIFICACOES SET NTF_SEQUENCIA = 0 WHERE NTF_SEQUENCIA = 1");  // an INSERT would number it
+    const std::string zero = "SELECT NTF_STATUS FROM NOTIFICACOES WHERE NTF_SEQUENCIA = 0";
+    Administrador();
+    AbrePagina<TfrmNotificacoes>();
+    for (const std::string acao : {"CRUD|S|", "CRUD|S|;2"}) {
+        EXPECT_EQ(Lista(EnviaAcao(acao)), "<sem>") << acao;
+        EXPECT_EQ(Valor(zero), "0") << acao;
+    }
+    EnviaAcao("CRUD|X|");
+    EXPECT_EQ(Lista(EnviaEvento("BTNCONFEXCLUSAO", "click")), "<sem>");
+    EXPECT_EQ(Valor(zero), "0");
+    EXPECT_EQ(Valor("SELECT SUM(NTF_STATUS) FROM NOTIFICACOES"), "1");
+
+    EnviaAcao("CRUD|S|abc");  // a key that is no number still toggles notification 0
+    EXPECT_EQ(Valor(zero), "1");
+}
+
 TEST_F(NotificacoesTest, DeleteAsksFirstAndDeletesOnConfirmation)
 {
     Administrador();

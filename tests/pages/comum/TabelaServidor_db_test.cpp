@@ -200,14 +200,9 @@ TEST_F(TabelaServidorTest, OnlyTheFirstOrderEntryCounts)
 TEST_F(TabelaServidorTest, FixedOrderDoesNotReadTheOrderColumn)
 {
     TDefinicaoTabela tabela = Itens();
-    int chamadas = 0;
-    tabela.OrdemFixa = [&]() -> std::optional<std::string> {
-        ++chamadas;
-        return std::string("NOME");
-    };
+    tabela.OrdemFixa = "NOME";
     const std::string resposta = Responde(Pedido({{"order[0][column]", "abc"}, {"order[0][dir]", "desc"}}), tabela);
     EXPECT_EQ(Codigos(resposta), (std::vector<int>{8, 2, 1, 7, 4, 3, 6}));
-    EXPECT_EQ(chamadas, 1);
     EXPECT_TRUE(LinhasLog().empty());
 }
 
@@ -249,6 +244,16 @@ TEST_F(TabelaServidorTest, TextsFromTheDatabaseAreEscapedForHtmlAndJson)
               "&lt;b&gt;&quot;x&quot;&lt;/b&gt; \\ &amp; &#39;y&#39;");
 }
 
+TEST_F(TabelaServidorTest, CellsAreHtmlEscapedOnceForJson)
+{
+    TDefinicaoTabela tabela = Itens();
+    const std::string celula = "<a href=\"x\">\\ \n\t\x01</a>";
+    tabela.Celulas = [&](const TZQuery&) { return std::vector<std::string>{celula}; };
+    const std::string resposta = Responde(Pedido({{"length", "1"}}), tabela);
+    EXPECT_NE(resposta.find(R"(["<a href=\"x\">\\ \n\t\u0001</a>"])"), std::string::npos) << resposta;
+    EXPECT_EQ(nlohmann::json::parse(resposta).at("data").at(0).at(0), celula);
+}
+
 TEST_F(TabelaServidorTest, NumberFieldsWithLettersFailWithOneLogLineAndAnEmptyReply)
 {
     struct Caso {
@@ -264,6 +269,18 @@ TEST_F(TabelaServidorTest, NumberFieldsWithLettersFailWithOneLogLineAndAnEmptyRe
         ASSERT_EQ(log.size(), ++linhas) << caso.campo;
         EXPECT_NE(log.back().find("is not a valid integer value"), std::string::npos) << log.back();
     }
+}
+
+TEST_F(TabelaServidorTest, BadFieldsFailBeforeAnyQueryRuns)
+{
+    TDefinicaoTabela tabela = Itens();
+    tabela.LinhasContagem = {"SELECT COUNT(*) AS TOTAL", "FROM SEM_TABELA"};
+    query_.SQL.Add("-- nada");
+    EXPECT_EQ(Responde(Pedido({{"start", "x"}}), tabela), "");
+    EXPECT_EQ(query_.SQL.Text().find("SEM_TABELA"), std::string::npos);  // no query was built
+    const auto log = LinhasLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("'x' is not a valid integer value"), std::string::npos) << log[0];
 }
 
 TEST_F(TabelaServidorTest, DatabaseFailureIsLoggedAndAnsweredEmpty)

@@ -38,8 +38,14 @@ TEST(JsStringEscape, EscapesForTheQuoteItLandsIn) {
     EXPECT_THROW(JsStringEscape("x", '`'), std::invalid_argument);
 }
 
+TEST(JsAddressStringEscape, KeepsPercentSignsFromTheAddressDecoding) {
+    EXPECT_EQ(JsAddressStringEscape("100%25';x", '\''), "100\\x2525\\';x");
+    EXPECT_EQ(JsAddressStringEscape("</a>", '\''), JsStringEscape("</a>", '\''));
+}
+
 TEST(JsonEscape, FollowsTheJsonRules) {
     EXPECT_EQ(JsonEscape("a\"b\\c/d</e"), "a\\\"b\\\\c/d<\\/e");
+    EXPECT_EQ(JsonEscape("a\"</e", TJsonClosingTag::Keep), "a\\\"</e");
     EXPECT_EQ(JsonEscape("\b\f\n\r\t\x01"), "\\b\\f\\n\\r\\t\\u0001");
     EXPECT_EQ(JsonEscape("Ação"), "Ação");
 }
