@@ -96,7 +96,7 @@ void AbreFormulario(const std::string& NomeForm)
         // A page of the table that this build does not offer yet: the user stays on the
         // page he is on, rather than losing it for nothing.
         std::cerr << "navigation: no page class is registered for \"" << NomeForm << "\"\n";
-        aplicacao.AddToInitProc(NotificaInfo("", kPaginaIndisponivel, "fas fa-info-circle", "4000"));
+        AvisaPaginaIndisponivel();
         return;
     }
     if (TIWAppForm* ativa = aplicacao.ActiveForm()) ativa->Release();
@@ -104,6 +104,11 @@ void AbreFormulario(const std::string& NomeForm)
         aplicacao.CreateForm(fabrica)->Show();
     else if (NomeForm == "Sair")
         aplicacao.Terminate();
+}
+
+void AvisaPaginaIndisponivel()
+{
+    AplicacaoAtual().AddToInitProc(NotificaInfo("", kPaginaIndisponivel, "fas fa-info-circle", "4000"));
 }
 
 std::string FechaBusca(const std::string& NomeBusca, const std::string& Chave)

@@ -38,6 +38,10 @@ std::vector<TFormFactory> PaginasRegistradas();
 // Runs inside an event of the session's current page.
 void AbreFormulario(const std::string& NomeForm);
 
+// Tells the user, in a notification appended to the page's start-up script, that what he
+// asked for is not offered by this build yet ("Esta página ainda não está disponível.").
+void AvisaPaginaIndisponivel();
+
 // Hides the search dialog of `NomeBusca` (a script added to the reply of the current
 // asynchronous event) and returns `Chave` unchanged. The one-argument form returns the
 // session's Chave.

@@ -3,6 +3,7 @@
 #include "core/Navegacao.h"
 #include "pages/Assinantes/Assinantes.h"
 #include "pages/Base_NCM/Base_NCM.h"
+#include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 #include "pages/Inicio_Administrador/Inicio_Administrador.h"
 #include "pages/Inicio_Assinante/Inicio_Assinante.h"
 #include "pages/Notificacoes/Notificacoes.h"
@@ -15,6 +16,7 @@ void RegistraPaginas()
     RegistraPagina<TfrmInicio_Assinante>("Inicio_Assinante");
     RegistraPagina<TfrmAssinantes>("Assinantes");
     RegistraPagina<TfrmBase_NCM>("Base_NCM");
+    RegistraPagina<TfrmBase_NCM_Ed>("Base_NCM_Ed");
     RegistraPagina<TfrmNotificacoes>("Notificacoes");
 }
 

@@ -62,8 +62,7 @@ protected:
     static void SetUpTestSuite()
     {
         RegistraPaginas();
-        for (const char* pagina : {"Assinantes_Ed", "Base_NCM_Ed"})
-            if (!PaginaRegistrada(pagina)) RegistraPagina<TfrmInicio_Assinante>(pagina);
+        if (!PaginaRegistrada("Assinantes_Ed")) RegistraPagina<TfrmInicio_Assinante>("Assinantes_Ed");
         banco_ = std::make_unique<TestDatabase>();
     }
     static void TearDownTestSuite() { banco_.reset(); }
@@ -170,15 +169,16 @@ protected:
     }
 
     // Any event of a control (`valores`: the control values the page sends with it); the
-    // event's JSON reply.
+    // event's JSON reply, answered with HTTP status `status`.
     nlohmann::json EnviaEvento(const std::string& controle, const std::string& evento,
-                               const std::vector<std::pair<std::string, std::string>>& valores = {})
+                               const std::vector<std::pair<std::string, std::string>>& valores = {},
+                               unsigned status = 200)
     {
         std::vector<std::pair<std::string, std::string>> campos = {
             {"vs_track", track_}, {"vs_control", controle}, {"vs_event", evento}};
         campos.insert(campos.end(), valores.begin(), valores.end());
         const http::Response r = Chama("POST", url_ + "event", FormBody(campos));
-        EXPECT_EQ(r.status, 200u) << r.body;
+        EXPECT_EQ(r.status, status) << r.body;
         return nlohmann::json::parse(r.body);
     }
 

@@ -1,0 +1,377 @@
+#include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
+
+#include <exception>
+
+#include "core/DefineSql.h"
+#include "core/Formatacao.h"
+#include "core/Log.h"
+#include "core/Navegacao.h"
+#include "core/ScriptsDialogo.h"
+#include "core/ScriptsNotificacao.h"
+#include "core/UserSession.h"
+#include "pages/Base_NCM_Ed/ChavesNCM.h"
+#include "pages/Base_NCM_Ed/ListagensNCM.h"
+#include "pages/comum/GruposCampos.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Escape.h"
+#include "platform/rtl/Numbers.h"
+#include "platform/rtl/Text.h"
+#include "platform/web/IWApplication.h"
+
+namespace vs {
+namespace {
+
+// MySQL's error number for a key that is already taken.
+constexpr unsigned kChaveDuplicada = 1062;
+
+constexpr char kTituloCadastro[] = "Cadastro de NCM";
+constexpr char kIconeAlerta[] = "fas fa-exclamation-circle";
+constexpr char kClasseDescricao[] = "form-group col col-xs-12 col-sm-12 col-md-8 col-lg-9";
+constexpr char kClasseDescricaoErro[] = "form-group has-error col col-xs-12 col-sm-12 col-md-8 col-lg-9";
+
+// One transaction on the session's connection, rolled back unless committed.
+class TTransacao {
+public:
+    explicit TTransacao(TZConnection& conexao) : conexao_(conexao) { conexao_.ExecuteScript("START TRANSACTION"); }
+    ~TTransacao()
+    {
+        if (aberta_) {
+            try {
+                conexao_.ExecuteScript("ROLLBACK");
+            } catch (...) {
+                // A connection that went away has rolled the transaction back itself.
+            }
+        }
+    }
+    TTransacao(const TTransacao&) = delete;
+    TTransacao& operator=(const TTransacao&) = delete;
+
+    void Commit()
+    {
+        conexao_.ExecuteScript("COMMIT");
+        aberta_ = false;
+    }
+
+private:
+    TZConnection& conexao_;
+    bool aberta_ = true;
+};
+
+TDM& DM()
+{
+    return *UserSession()->DM;
+}
+
+void AdicionaAResposta(const std::string& script)
+{
+    WebApplication()->CallBackResponse().AddJavaScriptToExecute(script);
+}
+
+}  // namespace
+
+TfrmBase_NCM_Ed::TfrmBase_NCM_Ed() : TfrmPadrao("TfrmBase_NCM_Ed")
+{
+    BindComponent("edtNCM_CODIGO", edtNCM_CODIGO);
+    BindComponent("edtNCM_DESCRICAO", edtNCM_DESCRICAO);
+    BindComponent("edtNCM_STATUS", edtNCM_STATUS);
+    BindComponent("btnSalvar", btnSalvar);
+    BindComponent("btnCancelar", btnCancelar);
+    BindComponent("BTNCONFEXCLUSAO", BTNCONFEXCLUSAO);
+    BindComponent("lblTIC_UF", lblTIC_UF);
+    BindComponent("lblTribICMS", lblTribICMS);
+    BindComponent("lblTribPIS", lblTribPIS);
+    BindComponent("lblGTIN", lblGTIN);
+    RegisterHandler("frmBase_NCM_EdShow", &TfrmBase_NCM_Ed::frmBase_NCM_EdShow);
+    RegisterHandler("frmBase_NCM_EdRefreshForm", &TfrmBase_NCM_Ed::frmBase_NCM_EdRefreshForm);
+    RegisterHandler("IWBTNACAOAsyncClick", &TfrmBase_NCM_Ed::IWBTNACAOAsyncClick);
+    RegisterHandler("BTNCONFEXCLUSAOAsyncClick", &TfrmBase_NCM_Ed::BTNCONFEXCLUSAOAsyncClick);
+    RegisterHandler("btnSalvarAsyncClick", &TfrmBase_NCM_Ed::btnSalvarAsyncClick);
+    RegisterHandler("btnCancelarAsyncClick", &TfrmBase_NCM_Ed::btnCancelarAsyncClick);
+    RegisterHandler("edtNCM_CODIGOAsyncChange", &TfrmBase_NCM_Ed::edtNCM_CODIGOAsyncChange);
+    RegisterHandler("edtNCM_CODIGOAsyncExit", &TfrmBase_NCM_Ed::edtNCM_CODIGOAsyncExit);
+    RegisterHandler("edtNCM_DESCRICAOAsyncChange", &TfrmBase_NCM_Ed::edtNCM_DESCRICAOAsyncChange);
+    RegistraDialogoICMS();
+    RegistraDialogoPIS();
+    RegistraDialogoGTIN();
+}
+
+// ---- showing and refreshing -----------------------------------------------------------
+
+void TfrmBase_NCM_Ed::frmBase_NCM_EdShow()
+{
+    TfrmUserSession* sessao = UserSession();
+    Inserindo = sessao->Acao == "I";
+    const std::string& uf = sessao->FiltroUF;
+    lblTIC_UF->SetCaption(uf.empty() ? std::string() : " - <b>" + HtmlEscape(uf) + "</b>");
+    const std::vector<std::string> partes = SplitString(sessao->Chave, ";");
+    if (Inserindo)
+        MostraInclusao(partes);
+    else if (!MostraEdicao(partes.front()))
+        return;
+    CarregaListagens();
+}
+
+// Only a key of two parts or more (a notification's "<code>;NCM") brings a code along.
+void TfrmBase_NCM_Ed::MostraInclusao(const std::vector<std::string>& partes)
+{
+    if (partes.size() >= 2) {
+        CodigoNCM = partes[0];
+        edtNCM_CODIGO->SetText(CodigoNCM);
+        edtNCM_CODIGO->SetReadOnly(true);
+        edtNCM_DESCRICAO->SetFocus();
+    } else {
+        edtNCM_CODIGO->SetText("");
+        edtNCM_CODIGO->SetReadOnly(false);
+        edtNCM_CODIGO->SetFocus();
+    }
+    edtNCM_DESCRICAO->SetText("");
+    edtNCM_STATUS->SetItemIndex(IndiceValor(edtNCM_STATUS->Items(), "0"));
+}
+
+// Loads the header of `codigo`. A code that is not filed (deleted meanwhile, or a key
+// made up) sends the user back to the NCM list with a notification; false then.
+bool TfrmBase_NCM_Ed::MostraEdicao(const std::string& codigo)
+{
+    CodigoNCM = codigo;
+    TZQuery& query = DM().qryConsulta2;
+    DefineSql(query, {"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
+                      "COALESCE(NCM_DESCRICAO,'') AS NCM_DESCRICAO,", "COALESCE(NCM_STATUS,1) AS NCM_STATUS",
+                      "FROM NCM", "WHERE NCM_CODIGO = :NCM_CODIGO"});
+    query.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
+    query.Open();
+    if (query.Eof()) {
+        query.Close();
+        AddToInitProc(NotificaErro(kTituloCadastro, "O NCM " + codigo + " não está cadastrado.", kIconeAlerta, "4000"));
+        AbreFormulario("Base_NCM");
+        return false;
+    }
+    edtNCM_CODIGO->SetText(query.FieldByName("NCM_CODIGO").AsString());
+    edtNCM_CODIGO->SetReadOnly(true);
+    edtNCM_DESCRICAO->SetText(query.FieldByName("NCM_DESCRICAO").AsString());
+    edtNCM_STATUS->SetItemIndex(
+        IndiceValor(edtNCM_STATUS->Items(), std::to_string(query.FieldByName("NCM_STATUS").AsInteger())));
+    query.Close();
+    edtNCM_DESCRICAO->SetFocus();
+    return true;
+}
+
+void TfrmBase_NCM_Ed::frmBase_NCM_EdRefreshForm()
+{
+    CarregaListagens();
+}
+
+void TfrmBase_NCM_Ed::CarregaListagens()
+{
+    CarregaTributacaoICMS();
+    CarregaTributacaoPIS();
+    CarregaGTIN();
+}
+
+void TfrmBase_NCM_Ed::CarregaTributacaoICMS()
+{
+    lblTribICMS->SetCaption(MontaListagemICMS(DM().qryConsulta3, CodigoNCM, UserSession()->FiltroUF));
+}
+
+void TfrmBase_NCM_Ed::CarregaTributacaoPIS()
+{
+    lblTribPIS->SetCaption(MontaListagemPIS(DM().qryConsulta3, CodigoNCM));
+}
+
+void TfrmBase_NCM_Ed::CarregaGTIN()
+{
+    lblGTIN->SetCaption(MontaListagemGTIN(DM().qryConsulta3, CodigoNCM));
+}
+
+// ---- the listings' buttons ------------------------------------------------------------
+
+// "E" opens the row's dialog, "X" asks before deleting it. A key that names no row (of
+// another kind, with parts missing or left over, or an integer part that is not one)
+// does nothing.
+void TfrmBase_NCM_Ed::IWBTNACAOAsyncClick()
+{
+    if (!TrataAcaoPadrao())
+        return;
+    const TfrmUserSession* sessao = UserSession();
+    const TChaveLinha chave = LeChaveLinha(sessao->Chave);
+    if (std::holds_alternative<std::monostate>(chave))
+        return;
+    if (sessao->Acao == "E") {
+        if (const auto* icms = std::get_if<TChaveICMS>(&chave))
+            EditaTribICMS(icms->NCM, icms->TipoOperacao, icms->UF, icms->Regime, icms->TipoTransacao, icms->Origem);
+        else if (const auto* pis = std::get_if<TChavePIS>(&chave))
+            EditaTribPIS(pis->NCM, pis->TipoOperacao, pis->Regime, pis->TipoTransacao);
+        else if (const auto* gtin = std::get_if<TChaveGTIN>(&chave))
+            EditaGTIN(gtin->NCM, gtin->GTIN);
+    } else if (sessao->Acao == "X") {
+        AdicionaAResposta(MontaConfirmacao("", "Confirma exclusão do registro selecionado?", "warning", "Sim", "Não",
+                                           "BTNCONFEXCLUSAO", ""));
+    }
+}
+
+void TfrmBase_NCM_Ed::BTNCONFEXCLUSAOAsyncClick()
+{
+    try {
+        ExcluiLinha(UserSession()->Chave);
+    } catch (const std::exception& e) {
+        GravaLog(std::string("TfrmBase_NCM_Ed.BTNCONFEXCLUSAOAsyncClick: ") + e.what());
+        AddToInitProc(NotificaErro("Exclusão de Tributação", "Não foi possível exclusão do registro!", "none", "2000"));
+    }
+}
+
+// The number of rows deleted is not looked at: a row that another session deleted first
+// is gone all the same.
+void TfrmBase_NCM_Ed::ExcluiLinha(const std::string& texto)
+{
+    TZQuery& query = DM().qryComando2;
+    const TChaveLinha chave = LeChaveLinha(texto);
+    if (const auto* icms = std::get_if<TChaveICMS>(&chave)) {
+        DefineSql(query, {"DELETE FROM NCM_TRIBUTACAO_ICMSIPI", "WHERE NCM_CODIGO = :NCM_CODIGO",
+                          "AND TIC_TIPOOPERACAO = :TIC_TIPOOPERACAO", "AND TIC_UF = :TIC_UF",
+                          "AND TIC_REGIME = :TIC_REGIME", "AND TIC_TIPOTRANSACAO = :TIC_TIPOTRANSACAO",
+                          "AND TIC_ORIGEM = :TIC_ORIGEM"});
+        query.ParamByName("NCM_CODIGO").AsString(icms->NCM);
+        query.ParamByName("TIC_TIPOOPERACAO").AsInteger(icms->TipoOperacao);
+        query.ParamByName("TIC_UF").AsString(icms->UF);
+        query.ParamByName("TIC_REGIME").AsInteger(icms->Regime);
+        query.ParamByName("TIC_TIPOTRANSACAO").AsInteger(icms->TipoTransacao);
+        query.ParamByName("TIC_ORIGEM").AsInteger(icms->Origem);
+        query.ExecSQL();
+        CarregaTributacaoICMS();
+        AddToInitProc(NotificaSucesso("Exclusão de Tributação", "Tributação de ICMS/IPI excluída com sucesso!",
+                                      "far fa-check-circle", "2000"));
+    } else if (const auto* pis = std::get_if<TChavePIS>(&chave)) {
+        DefineSql(query, {"DELETE FROM NCM_TRIBUTACAO_PISCOFINS", "WHERE NCM_CODIGO = :NCM_CODIGO",
+                          "AND TPC_TIPOOPERACAO = :TPC_TIPOOPERACAO", "AND TPC_REGIME = :TPC_REGIME",
+                          "AND TPC_TIPOTRANSACAO = :TPC_TIPOTRANSACAO"});
+        query.ParamByName("NCM_CODIGO").AsString(pis->NCM);
+        query.ParamByName("TPC_TIPOOPERACAO").AsInteger(pis->TipoOperacao);
+        query.ParamByName("TPC_REGIME").AsInteger(pis->Regime);
+        query.ParamByName("TPC_TIPOTRANSACAO").AsInteger(pis->TipoTransacao);
+        query.ExecSQL();
+        CarregaTributacaoPIS();
+        AddToInitProc(NotificaSucesso("Exclusão de Tributação", "Tributação de PIS/COFINS excluída com sucesso!",
+                                      "far fa-check-circle", "2000"));
+    } else if (const auto* gtin = std::get_if<TChaveGTIN>(&chave)) {
+        DefineSql(query, {"DELETE FROM NCM_GTIN", "WHERE NCM_CODIGO = :NCM_CODIGO", "AND GTI_CODIGO = :GTI_CODIGO"});
+        query.ParamByName("NCM_CODIGO").AsString(gtin->NCM);
+        query.ParamByName("GTI_CODIGO").AsString(gtin->GTIN);
+        query.ExecSQL();
+        CarregaGTIN();
+        AddToInitProc(
+            NotificaSucesso("Exclusão de EAN/GTIN", "EAN/GTIN excluído com sucesso!", "far fa-check-circle", "2000"));
+    }
+}
+
+// ---- the header -----------------------------------------------------------------------
+
+void TfrmBase_NCM_Ed::btnSalvarAsyncClick()
+{
+    if (Trim(edtNCM_DESCRICAO->Text()).empty()) {
+        AddToInitProc(NotificaErro(kTituloCadastro, "Informe uma Descrição para o NCM", kIconeAlerta, "4000"));
+        MudaClasseGrupo("dvNCM_DESCRICAO", kClasseDescricaoErro);
+        edtNCM_DESCRICAO->SetFocus();
+        return;
+    }
+    if (Inserindo && Trim(edtNCM_CODIGO->Text()).empty()) {
+        RecusaCodigo("Informe um Código para o NCM");
+        return;
+    }
+    try {
+        GravarNCM();
+    } catch (const ENCMJaCadastrado& e) {
+        RecusaCodigo(e.what());
+        return;
+    }
+    AbreFormulario("Base_NCM");
+}
+
+void TfrmBase_NCM_Ed::GravarNCM()
+{
+    TZQuery& query = DM().qryComando1;
+    const TDateTime agora = Now();
+    if (Inserindo) {
+        DefineSql(query, {"INSERT INTO NCM (", "NCM_CODIGO,", "NCM_DESCRICAO,", "NCM_STATUS,", "NCM_DATACADASTRO,",
+                          "NCM_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":NCM_DESCRICAO,", ":NCM_STATUS,",
+                          ":NCM_DATACADASTRO,", ":NCM_DATAULTIMAALTERACAO", ")"});
+        query.ParamByName("NCM_DATACADASTRO").AsDateTime(agora);
+    } else {
+        DefineSql(query, {"UPDATE NCM SET", "NCM_DESCRICAO = :NCM_DESCRICAO,", "NCM_STATUS = :NCM_STATUS,",
+                          "NCM_DATAULTIMAALTERACAO = :NCM_DATAULTIMAALTERACAO", "WHERE NCM_CODIGO = :NCM_CODIGO;"});
+    }
+    const std::string codigo = edtNCM_CODIGO->Text();
+    std::int32_t status = 0;
+    if (!TryStrToInt(edtNCM_STATUS->SelectedValue(), status))
+        status = 0;
+    query.ParamByName("NCM_CODIGO").AsString(codigo);
+    query.ParamByName("NCM_DESCRICAO").AsString(UpperCase(Trim(edtNCM_DESCRICAO->Text())));
+    query.ParamByName("NCM_STATUS").AsInteger(status);
+    query.ParamByName("NCM_DATAULTIMAALTERACAO").AsDateTime(agora);
+    try {
+        query.ExecSQL();
+    } catch (const EDatabaseError& e) {
+        if (Inserindo && e.ErrorCode() == kChaveDuplicada)
+            throw ENCMJaCadastrado("O NCM " + codigo + " já está cadastrado.");
+        throw;
+    }
+    CodigoNCM = codigo;
+    Inserindo = false;
+}
+
+bool TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
+{
+    if (!Inserindo)
+        return grava();
+    if (Trim(edtNCM_CODIGO->Text()).empty()) {
+        RecusaCodigo("Informe um Código para o NCM");
+        return false;
+    }
+    const std::string codigoAnterior = CodigoNCM;
+    TTransacao transacao(DM().conConexao);
+    try {
+        GravarNCM();
+        const bool gravou = grava();
+        transacao.Commit();
+        return gravou;
+    } catch (const ENCMJaCadastrado& e) {
+        RecusaCodigo(e.what());
+        return false;
+    } catch (...) {
+        // Nothing of this save stays: the page goes on creating its NCM.
+        Inserindo = true;
+        CodigoNCM = codigoAnterior;
+        throw;
+    }
+}
+
+void TfrmBase_NCM_Ed::RecusaCodigo(const std::string& mensagem)
+{
+    AddToInitProc(NotificaErro(kTituloCadastro, mensagem, kIconeAlerta, "4000"));
+    MudaClasseGrupo("dvNCM_CODIGO", "form-group has-error");
+    edtNCM_CODIGO->SetFocus();
+}
+
+void TfrmBase_NCM_Ed::btnCancelarAsyncClick()
+{
+    AbreFormulario("Base_NCM");
+}
+
+// ---- field groups ---------------------------------------------------------------------
+
+void TfrmBase_NCM_Ed::edtNCM_CODIGOAsyncChange()
+{
+    MudaClasseGrupo("dvNCM_CODIGO", "form-group");
+}
+
+void TfrmBase_NCM_Ed::edtNCM_CODIGOAsyncExit()
+{
+    if (Trim(edtNCM_CODIGO->Text()).empty())
+        MudaClasseGrupo("dvNCM_CODIGO", "form-group has-error");
+}
+
+void TfrmBase_NCM_Ed::edtNCM_DESCRICAOAsyncChange()
+{
+    MudaClasseGrupo("dvNCM_DESCRICAO", kClasseDescricao);
+}
+
+}  // namespace vs

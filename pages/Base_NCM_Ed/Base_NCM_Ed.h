@@ -1,0 +1,148 @@
+#pragma once
+// The NCM editor "Base_NCM_Ed": the header of one NCM code (code, description,
+// published status) and three listings of what is filed under it (ICMS/IPI rules,
+// PIS/COFINS rules, EAN/GTIN barcodes), each row with an edit and a delete button. The
+// NCM list opens it to edit a code ("E", key: the code), the notifications page to edit
+// or create the code a notification names ("E" or "I", key: "<code>;NCM"). Saving the
+// header or cancelling returns to the NCM list.
+//
+// The page class also owns the controls of its three dialogs, Bootstrap modals of the
+// template: "ModalCadICMS" (DialogoICMS.cpp), "ModalCadPIS" (DialogoPIS.cpp) and
+// "ModalGTIN" (DialogoGTIN.cpp).
+//
+// How a dialog slots in
+// ---------------------
+// Each dialog lives in its own source file of this folder and its own regions of the
+// form text and the template; the page's files do not change when a dialog does.
+// - Form text (forms/frmBase_NCM_Ed.json): the dialog's components follow its listing's
+//   include button (btnIncluiICMS, btnIncluiPIS, btnIncluiGTIN), which the page declares.
+// - Template (templates/frmBase_NCM_Ed.html): the controls go into the modal's body and
+//   footer, between the dialog's region comments.
+// - Class: the dialog's controls and handlers are declared in its section below; its
+//   file defines
+//     RegistraDialogo<kind>()   called once by the constructor: BindComponent for each
+//                               control, RegisterHandler for each handler the form text
+//                               binds (the include button's click among them);
+//     btnInclui<kind>AsyncClick the include button: empties the dialog and shows it;
+//     Edita<...>(key parts)     the listing's edit button: loads that row and shows it.
+// - The action handler reads the row key of the listing's buttons (ChavesNCM.h) and,
+//   for "E", calls EditaTribICMS, EditaTribPIS or EditaGTIN with the key's parts, the
+//   integers already converted (a key that does not read is dropped before). "X" and the
+//   deletion belong to the page.
+// - A dialog's save writes through GravaComCabecalho (below), which writes the NCM
+//   header first while the page is inserting, and then rebuilds its own listing with
+//   CarregaTributacaoICMS, CarregaTributacaoPIS or CarregaGTIN.
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "pages/comum/Padrao.h"
+#include "platform/web/IWButton.h"
+#include "platform/web/IWComboBox.h"
+#include "platform/web/IWEdit.h"
+#include "platform/web/IWLabel.h"
+
+namespace vs {
+
+class TfrmBase_NCM_Ed : public TfrmPadrao {
+public:
+    TfrmBase_NCM_Ed();
+
+    // ---- page state -------------------------------------------------------------------
+    // Creating a new NCM: set when the page is shown (the action was "I"), cleared by the
+    // first header write.
+    bool Inserindo = false;
+    // The NCM whose header and listings the page shows; empty until a code is known.
+    // The key of the listings and of the dialogs' writes.
+    std::string CodigoNCM;
+
+    // ---- routines the dialogs use -----------------------------------------------------
+    // Writes the header from the header controls: INSERT while Inserindo, else UPDATE;
+    // then CodigoNCM := the code edit's text and Inserindo := false. Validates nothing;
+    // database errors pass to the caller, a code that is already filed as
+    // ENCMJaCadastrado, and the page state then stays as it was.
+    void GravarNCM();
+    // Rebuild one listing from the database by CodigoNCM; they never raise.
+    void CarregaTributacaoICMS();
+    void CarregaTributacaoPIS();
+    void CarregaGTIN();
+    // A dialog's save. `grava` checks and writes the dialog's row and answers whether it
+    // wrote. While Inserindo, GravarNCM runs first and the header and the dialog's writes
+    // commit together: an error rolls both back, leaves the page inserting and passes on;
+    // a refusal by `grava` keeps the header. A new NCM with an empty code, or one whose
+    // code is already filed, is refused with a notification on the code and `grava` does
+    // not run. Returns what `grava` returned (false when it did not run).
+    bool GravaComCabecalho(const std::function<bool()>& grava);
+
+private:
+    // ---- page controls ----------------------------------------------------------------
+    TIWEdit* edtNCM_CODIGO = nullptr;
+    TIWEdit* edtNCM_DESCRICAO = nullptr;
+    TIWComboBox* edtNCM_STATUS = nullptr;
+    TIWButton* btnSalvar = nullptr;
+    TIWButton* btnCancelar = nullptr;
+    TIWButton* BTNCONFEXCLUSAO = nullptr;
+    TIWLabel* lblTIC_UF = nullptr;
+    TIWLabel* lblTribICMS = nullptr;
+    TIWLabel* lblTribPIS = nullptr;
+    TIWLabel* lblGTIN = nullptr;
+
+    void frmBase_NCM_EdShow();
+    void frmBase_NCM_EdRefreshForm();
+    void IWBTNACAOAsyncClick();
+    void BTNCONFEXCLUSAOAsyncClick();
+    void btnSalvarAsyncClick();
+    void btnCancelarAsyncClick();
+    void edtNCM_CODIGOAsyncChange();
+    void edtNCM_CODIGOAsyncExit();
+    void edtNCM_DESCRICAOAsyncChange();
+
+    // Steps of showing the page.
+    void MostraInclusao(const std::vector<std::string>& partes);
+    bool MostraEdicao(const std::string& codigo);
+    void CarregaListagens();
+    // Deletes the row the key names, rebuilds its listing and says so; a key that names
+    // no row does nothing.
+    void ExcluiLinha(const std::string& chave);
+    // Marks the code's group in error, tells why and focuses the code edit.
+    void RecusaCodigo(const std::string& mensagem);
+
+    // ---- ICMS/IPI rule dialog, "ModalCadICMS" (DialogoICMS.cpp) -------------------------
+    void RegistraDialogoICMS();
+    void btnIncluiICMSAsyncClick();
+    void EditaTribICMS(const std::string& NCM, int TipoOperacao, const std::string& UF, int Regime,
+                       int TipoTransacao, int Origem);
+
+    // ---- PIS/COFINS rule dialog, "ModalCadPIS" (DialogoPIS.cpp) -----------------------
+    void RegistraDialogoPIS();
+    void btnIncluiPISAsyncClick();
+    void EditaTribPIS(const std::string& NCM, int TipoOperacao, int Regime, int TipoTransacao);
+
+    // ---- EAN/GTIN barcode dialog, "ModalGTIN" (DialogoGTIN.cpp) -----------------------
+    TIWEdit* edtGTI_CODIGO = nullptr;
+    TIWEdit* edtGTI_DESCRICAO = nullptr;
+    TIWButton* btnSalvarGTIN = nullptr;
+    TIWButton* btnCancelarGTIN = nullptr;
+    TIWButton* btnIncluiGTIN = nullptr;
+
+    void RegistraDialogoGTIN();
+    void btnIncluiGTINAsyncClick();
+    void edtGTI_CODIGOAsyncChange();
+    void edtGTI_DESCRICAOAsyncChange();
+    void btnCancelarGTINAsyncClick();
+    void btnSalvarGTINAsyncClick();
+    // Refuses the save with the check's message, marks `grupo` with `classe` and focuses
+    // `controle`.
+    void RecusaGTIN(const std::string& mensagem, const char* grupo, const char* classe, TIWControl* controle);
+    void EditaGTIN(const std::string& NCM, const std::string& GTIN);
+};
+
+// A new NCM's header cannot be written: its code is already filed.
+class ENCMJaCadastrado : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace vs

@@ -1,0 +1,52 @@
+#pragma once
+// The row keys of the NCM editor's three listings: the kind word followed by the key
+// columns of the row's table, joined by ";" with nothing around them. Integers are
+// written in decimal; texts as stored.
+//
+//   ICMS;<NCM_CODIGO>;<TIC_TIPOOPERACAO>;<TIC_UF>;<TIC_REGIME>;<TIC_TIPOTRANSACAO>;<TIC_ORIGEM>
+//   PIS;<NCM_CODIGO>;<TPC_TIPOOPERACAO>;<TPC_REGIME>;<TPC_TIPOTRANSACAO>
+//   GTIN;<NCM_CODIGO>;<GTI_CODIGO>
+//
+// A listing writes a key into its row's edit and delete buttons; the page reads it back
+// from the action that the button sends. Reading is strict: a key of another kind, with
+// a part missing or left over, or with an integer part that is not an integer, names no
+// row, and the page then does nothing with it.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vs {
+
+struct TChaveICMS {
+    std::string NCM;
+    std::int32_t TipoOperacao = 0;
+    std::string UF;
+    std::int32_t Regime = 0;
+    std::int32_t TipoTransacao = 0;
+    std::int32_t Origem = 0;
+};
+
+struct TChavePIS {
+    std::string NCM;
+    std::int32_t TipoOperacao = 0;
+    std::int32_t Regime = 0;
+    std::int32_t TipoTransacao = 0;
+};
+
+struct TChaveGTIN {
+    std::string NCM;
+    std::string GTIN;
+};
+
+// Nothing (std::monostate) when the key names no row of the three kinds.
+using TChaveLinha = std::variant<std::monostate, TChaveICMS, TChavePIS, TChaveGTIN>;
+
+std::string MontaChave(const TChaveICMS& chave);
+std::string MontaChave(const TChavePIS& chave);
+std::string MontaChave(const TChaveGTIN& chave);
+
+TChaveLinha LeChaveLinha(std::string_view chave);
+
+}  // namespace vs
