@@ -1,0 +1,102 @@
+// Browser tests of the NCM editor on the demo data: opening an NCM from the list, deleting
+// a barcode after the confirmation, and the barcode dialog refusing a code that another
+// NCM files before it files a new one.
+//   node editor_ncm.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
+import assert from 'node:assert/strict';
+import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
+
+const [vendrasol, criptografa, raiz] = process.argv.slice(2);
+const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
+const browser = await abreNavegador({ viewport: { width: 1366, height: 900 } });
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+// Signs the administrator in, finds the beer NCM on the list and opens it in the editor.
+async function editorDaCerveja() {
+  const page = await browser.newPage();
+  page.on('dialog', (dialog) => dialog.dismiss());  // a browser alert here is a failure of its own
+  await entra(page, app.base, 'admin', 'admin123');
+  await abre(page, 'Base_NCM');
+  await page.fill('#tabNCM_filter input', 'cerveja');
+  await page.waitForFunction(() => {
+    const linhas = document.querySelectorAll('#tabNCM tbody tr');
+    return linhas.length === 1 && linhas[0].innerText.includes('22030000');
+  });
+  await page.click('#tabNCM button[data-original-title="Editar"]');
+  await page.waitForSelector('[data-vs-pagina="Base_NCM_Ed"]', { state: 'attached' });
+  return page;
+}
+
+// Clicks once no event is on its way: while one is, the page refuses the mouse (a change
+// event sent when the focus left an edit can still be on its way on a busy machine).
+async function clica(page, seletor) {
+  await page.waitForFunction(() => document.documentElement.style.cursor === '');
+  await page.click(seletor);
+}
+
+const linhasGTIN = (page) => page.$$eval('#dtGTIN tbody tr', (trs) => trs.map((tr) => tr.innerText.trim()));
+
+test('an NCM opens from the list with its header and its three listings', async () => {
+  const page = await editorDaCerveja();
+  assert.equal(await page.inputValue('#EDTNCM_CODIGO'), '22030000');
+  assert.equal(await page.getAttribute('#EDTNCM_CODIGO', 'readonly'), '');
+  assert.equal(await page.inputValue('#EDTNCM_DESCRICAO'), 'CERVEJAS DE MALTE');
+  assert.equal(await page.$eval('#EDTNCM_STATUS', (s) => s.options[s.selectedIndex].text), 'Publicado');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'EDTNCM_DESCRICAO');
+
+  const regras = (tabela, ncm) => Number(app.valor(`SELECT COUNT(*) FROM ${tabela} WHERE NCM_CODIGO = '${ncm}'`));
+  assert.equal((await page.$$('#dtTribICMS tbody tr')).length, regras('NCM_TRIBUTACAO_ICMSIPI', '22030000'));
+  assert.equal((await page.$$('#dtTribPIS tbody tr')).length, regras('NCM_TRIBUTACAO_PISCOFINS', '22030000'));
+  assert.equal((await linhasGTIN(page)).length, regras('NCM_GTIN', '22030000'));
+  assert.match(await page.textContent('#dtTribICMS tbody'), /1 - Saída\s*SP\s*3 - Regime Normal/);
+  assert.match(await page.textContent('#dtTribICMS tbody'), /18,00/);
+  await page.close();
+});
+
+test('a barcode is deleted after "Sim" and stays after "Não"', async () => {
+  const page = await editorDaCerveja();
+  const excluir = '#dtGTIN button[onclick*="17891000100032"][data-original-title="Excluir"]';
+
+  await page.click(excluir);
+  await page.waitForSelector('.sweet-alert.visible');
+  assert.equal(await page.textContent('.sweet-alert p'), 'Confirma exclusão do registro selecionado?');
+  await page.click('.sweet-alert button.cancel');
+  await page.waitForSelector('.sweet-alert', { state: 'hidden' });
+  await page.waitForTimeout(300);
+  assert.equal(app.valor("SELECT COUNT(*) FROM NCM_GTIN WHERE GTI_CODIGO = '17891000100032'"), '1');
+
+  await page.click(excluir);
+  await page.waitForSelector('.sweet-alert.visible');
+  await page.click('.sweet-alert button.confirm');
+  await page.waitForSelector(excluir, { state: 'detached' });
+  await page.waitForSelector('[data-notify="container"].alert-success');
+  assert.match(await page.textContent('[data-notify="container"]'), /EAN\/GTIN excluído com sucesso!/);
+  assert.equal(app.valor("SELECT COUNT(*) FROM NCM_GTIN WHERE GTI_CODIGO = '17891000100032'"), '0');
+  assert.ok((await linhasGTIN(page)).every((linha) => !linha.includes('17891000100032')));
+  await page.close();
+});
+
+test('a barcode filed under another NCM is refused, a new one is filed', async () => {
+  const page = await editorDaCerveja();
+  await clica(page, '#BTNINCLUIGTIN');
+  await page.waitForSelector('#ModalGTIN.show');
+  await page.fill('#EDTGTI_CODIGO', '7892000200015');  // an água mineral barcode, filed under 22011000
+  await page.fill('#EDTGTI_DESCRICAO', 'cerveja teste');
+  await clica(page, '#BTNSALVARGTIN');
+  await page.waitForSelector('[data-notify="container"].alert-danger');
+  assert.match(await page.textContent('[data-notify="container"].alert-danger'),
+    /O Código de Barras informado já está vinculado ao NCM 22011000/);
+  assert.equal(await page.getAttribute('#dvGTI_CODIGO', 'class'), 'form-group has-error col col-auto');
+  assert.ok(await page.isVisible('#ModalGTIN'));
+  assert.equal(app.valor("SELECT NCM_CODIGO FROM NCM_GTIN WHERE GTI_CODIGO = '7892000200015'"), '22011000');
+
+  await page.fill('#EDTGTI_CODIGO', '7891000100042');
+  await clica(page, '#BTNSALVARGTIN');
+  await page.waitForSelector('#ModalGTIN', { state: 'hidden' });
+  await page.waitForFunction(() => document.querySelector('#dtGTIN tbody').innerText.includes('7891000100042'));
+  assert.equal(app.valor("SELECT GTI_DESCRICAO FROM NCM_GTIN WHERE GTI_CODIGO = '7891000100042'"), 'CERVEJA TESTE');
+  await page.close();
+});
+
+await executaTestes(tests, { app, navegador: browser });
