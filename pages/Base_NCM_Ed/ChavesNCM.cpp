@@ -14,7 +14,8 @@ std::string Junta(const std::vector<std::string>& partes)
 }
 
 // Reads every integer part; false as soon as one is not an integer.
-bool LeInteiros(const std::vector<std::string>& partes, std::initializer_list<std::pair<std::size_t, std::int32_t*>> alvos)
+bool LeInteiros(const std::vector<std::string>& partes,
+                std::initializer_list<std::pair<std::size_t, std::int32_t*>> alvos)
 {
     for (const auto& [indice, alvo] : alvos)
         if (!TryStrToInt(partes[indice], *alvo))
@@ -47,7 +48,8 @@ TChaveLinha LeChaveLinha(std::string_view texto)
     const std::string& tipo = partes.front();
     if (tipo == "ICMS" && partes.size() == 7) {
         TChaveICMS chave{partes[1], 0, partes[3], 0, 0, 0};
-        if (LeInteiros(partes, {{2, &chave.TipoOperacao}, {4, &chave.Regime}, {5, &chave.TipoTransacao}, {6, &chave.Origem}}))
+        if (LeInteiros(partes,
+                       {{2, &chave.TipoOperacao}, {4, &chave.Regime}, {5, &chave.TipoTransacao}, {6, &chave.Origem}}))
             return chave;
     } else if (tipo == "PIS" && partes.size() == 5) {
         TChavePIS chave{partes[1], 0, 0, 0};
