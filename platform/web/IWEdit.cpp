@@ -66,7 +66,6 @@ bool TIWEdit::LoadSetting(const std::string& key, const nlohmann::ordered_json& 
 const char* TIWEdit::InputType() const
 {
     if (passwordPrompt_ || dataType_ == TIWEditDataType::stPassword) return "password";
-    if (dataType_ == TIWEditDataType::stEmail) return "email";
     if (dataType_ == TIWEditDataType::stNumber) return "number";
     return "text";
 }
@@ -75,6 +74,9 @@ void TIWEdit::Render(THtmlWriter& out) const
 {
     out.Raw("<input");
     out.Attr("type", InputType());
+    // An e-mail edit is a text input: an e-mail input would drop the blanks around what
+    // the user typed and rewrite the domain, so the server would not see the text as typed.
+    if (dataType_ == TIWEditDataType::stEmail) out.Attr("inputmode", "email");
     RenderCommonAttributes(out, true);
     out.Attr("value", text_);
     if (maxLength_ > 0) out.Attr("maxlength", std::to_string(maxLength_));

@@ -80,6 +80,20 @@ test('a wrong password shows the message, marks no field and signs nobody in', a
   await page.close();
 });
 
+test('an ID typed with blanks around it reaches the server with them and does not sign in', async () => {
+  const page = await novaPagina();
+  await page.goto(`${app.base}/`);
+  assert.equal(await page.getAttribute('#EDTUSR_EMAIL', 'type'), 'text');
+  await page.fill('#EDTUSR_EMAIL', ' admin ');
+  await page.fill('#EDTUSR_SENHA', 'admin123');
+  await page.click('#BTNACESSAR');
+  await page.waitForSelector('[data-notify="container"]');
+  assert.match(await page.textContent('[data-notify="container"]'), /Usuário e\/ou Senha inválido\(s\)!/);
+  assert.equal(await page.inputValue('#EDTUSR_EMAIL'), ' admin ');
+  assert.equal(await page.$('[data-vs-pagina]'), null);
+  await page.close();
+});
+
 test('a subscriber user with several active accounts picks one in the chooser and reaches its start page',
   async () => {
     const page = await novaPagina();

@@ -40,6 +40,7 @@ TEST_F(Controls, RenderEscapesTextsAndWritesTheSettings)
          "ScriptEvents": {"onKeyUp": ["var s = 1;", "this.value = 'x';"]}, "Visible": false},
         {"name": "edtN", "type": "TIWEdit", "DataType": "stNumber", "DataTypeOptions": {"NumberType": "ntFloat", "Decimals": 2, "Min": 0}},
         {"name": "edtS", "type": "TIWEdit", "PasswordPrompt": true, "Enabled": false},
+        {"name": "edtE", "type": "TIWEdit", "DataType": "stEmail", "Text": " a@b "},
         {"name": "edtU", "type": "TIWEdit", "DataTypeOptions": {"StringCase": "scUppercase"}, "Text": "abç"},
         {"name": "btnB", "type": "TIWButton", "Caption": "<Ir>", "Hint": "Abrir", "Image": {"WebFontClass": "fa fa-search"}},
         {"name": "btnC", "type": "TIWButton", "Caption": "Salvar"},
@@ -53,6 +54,9 @@ TEST_F(Controls, RenderEscapesTextsAndWritesTheSettings)
               "value=\"a&quot;&lt;b&gt;\" maxlength=\"9\" readonly>");
     EXPECT_EQ(Html(*form->FindControl("edtN")), "<input type=\"number\" id=\"EDTN\" name=\"EDTN\" value=\"\" min=\"0\" step=\"0.01\">");
     EXPECT_EQ(Html(*form->FindControl("edtS")), "<input type=\"password\" id=\"EDTS\" name=\"EDTS\" disabled value=\"\">");
+    // Not an e-mail input, which would drop the blanks around the text before posting it.
+    EXPECT_EQ(Html(*form->FindControl("edtE")),
+              "<input type=\"text\" inputmode=\"email\" id=\"EDTE\" name=\"EDTE\" value=\" a@b \">");
     EXPECT_NE(Html(*form->FindControl("edtU")).find("value=\"ABç\" data-vs-case=\"upper\""), std::string::npos);
     EXPECT_EQ(Html(*form->FindControl("btnB")),
               "<button type=\"button\" id=\"BTNB\" name=\"BTNB\" title=\"Abrir\"><i class=\"fa fa-search\"></i> &lt;Ir&gt;</button>");
