@@ -95,15 +95,16 @@ void TIWComboBox::Render(THtmlWriter& out) const
     out.Raw("</select>");
 }
 
-bool TIWComboBox::AcceptsPostedValue(const std::string& value) const
+std::string TIWComboBox::PostedValueRefusal(const std::string& value) const
 {
     std::int32_t index = 0;
-    return TryStrToInt(value, index) && index >= -1 && index < ItemCount();
+    if (TryStrToInt(value, index) && index >= -1 && index < ItemCount()) return {};
+    return "A opção escolhida não está na lista.";
 }
 
 bool TIWComboBox::ApplyPostedValue(const std::string& value)
 {
-    if (!AcceptsPostedValue(value)) return false;
+    if (!PostedValueRefusal(value).empty()) return false;
     TryStrToInt(value, itemIndex_);
     return true;
 }

@@ -40,7 +40,7 @@ public:
     bool LoadSetting(const std::string& key, const nlohmann::ordered_json& value) override;
     void Render(THtmlWriter& out) const override;
     bool SubmitsValue() const override { return submitOnAsyncEvent_; }
-    bool AcceptsPostedValue(const std::string& value) const override;
+    std::string PostedValueRefusal(const std::string& value) const override;
     bool ApplyPostedValue(const std::string& value) override;
     std::vector<TAsyncEvent> SupportedEvents() const override { return {TAsyncEvent::Change}; }
 

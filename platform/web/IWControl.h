@@ -67,9 +67,10 @@ public:
     virtual void Render(THtmlWriter& out) const = 0;
     // Whether the control sends its value with every asynchronous event of its page.
     virtual bool SubmitsValue() const { return false; }
-    // Whether a value posted by the browser is well-formed for this control; checked for
-    // every posted value before any is applied, so a refused event changes nothing.
-    virtual bool AcceptsPostedValue(const std::string&) const { return true; }
+    // Empty when a value posted by the browser is acceptable for this control, else the
+    // sentence that tells the user why not. Asked for every posted value before any is
+    // applied, so a refused event changes nothing.
+    virtual std::string PostedValueRefusal(const std::string&) const { return {}; }
     // Applies a value posted by the browser; false when the value is malformed.
     virtual bool ApplyPostedValue(const std::string& value);
     // Writes the changed properties ({"id":..., ...}) when there are any.

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/rtl/Numbers.h"
 #include "platform/rtl/Text.h"
 #include "platform/web/FormSettings.h"
 #include "platform/web/HtmlWriter.h"
@@ -23,14 +22,20 @@ std::string TIWEdit::Cased(const std::string& value) const
 
 void TIWEdit::SetText(const std::string& value) { Assign(text_, Cased(value), TControlProp::Value); }
 
-double TIWEdit::AsNumber() const
+double TIWEdit::AsNumber() const { return ReadEditNumber(text_).value_or(0.0); }
+
+void TIWEdit::SetNumber(double value) { SetText(EditNumberText(value, NumberRules().Decimals)); }
+
+bool TIWEdit::ChecksNumbers() const
 {
-    double value = 0;
-    if (!TryStrToFloat(text_, value) || !std::isfinite(value)) return 0;
-    return value;
+    return dataType_ == TIWEditDataType::stNumber || options_.NumberType != TIWNumberType::ntText;
 }
 
-void TIWEdit::SetNumber(double value) { SetText(FloatToStr(value, '.')); }
+TEditNumberRules TIWEdit::NumberRules() const
+{
+    const bool whole = options_.NumberType == TIWNumberType::ntInteger;
+    return TEditNumberRules{whole, options_.Min, options_.Max, whole ? 0 : options_.Decimals};
+}
 
 void TIWEdit::SetReadOnly(bool value) { Assign(readOnly_, value, TControlProp::ReadOnly); }
 
@@ -43,31 +48,69 @@ bool TIWEdit::LoadSetting(const std::string& key, const nlohmann::ordered_json& 
     else if (key == "SubmitOnAsyncEvent") submitOnAsyncEvent_ = settings::Bool(value);
     else if (key == "DataType")
         dataType_ = static_cast<TIWEditDataType>(settings::Choice(value, {"stText", "stEmail", "stPassword", "stNumber"}));
-    else if (key == "DataTypeOptions") {
-        if (!value.is_object()) throw std::invalid_argument("expected an object");
-        for (const auto& [option, v] : value.items()) {
-            if (option == "StringCase")
-                options_.StringCase = static_cast<TIWStringCase>(settings::Choice(v, {"scNormal", "scUppercase", "scLowercase"}));
-            else if (option == "NumberType")
-                options_.NumberType = static_cast<TIWNumberType>(settings::Choice(v, {"ntText", "ntInteger", "ntFloat"}));
-            else if (option == "NumberValidation")
-                options_.NumberValidation = settings::Choice(v, {"nvNone", "nvIntraWeb"}) == 1;
-            else if (option == "Min") options_.Min = settings::NumberText(v);
-            else if (option == "Max") options_.Max = settings::NumberText(v);
-            else if (option == "Step") options_.Step = settings::NumberText(v);
-            else if (option == "Decimals") options_.Decimals = settings::Int(v);
-            else throw std::invalid_argument("unknown data type option \"" + option + "\"");
-        }
-    } else return TIWControl::LoadSetting(key, value);
+    else if (key == "DataTypeOptions") LoadDataTypeOptions(value);
+    else return TIWControl::LoadSetting(key, value);
     if (key == "Text") text_ = Cased(text_);
     return true;
+}
+
+namespace {
+
+// A number of the form text: a JSON number or a number text ("0,5").
+double NumberSetting(const nlohmann::ordered_json& value)
+{
+    const auto number = ReadEditNumber(settings::NumberText(value));
+    if (!number) throw std::invalid_argument("expected a number");
+    return *number;
+}
+
+}  // namespace
+
+void TIWEdit::LoadDataTypeOptions(const nlohmann::ordered_json& value)
+{
+    if (!value.is_object()) throw std::invalid_argument("expected an object");
+    for (const auto& [option, v] : value.items()) {
+        if (option == "StringCase")
+            options_.StringCase = static_cast<TIWStringCase>(settings::Choice(v, {"scNormal", "scUppercase", "scLowercase"}));
+        else if (option == "NumberType")
+            options_.NumberType = static_cast<TIWNumberType>(settings::Choice(v, {"ntText", "ntInteger", "ntFloat"}));
+        else if (option == "NumberValidation")
+            options_.NumberValidation = settings::Choice(v, {"nvNone", "nvIntraWeb"}) == 1;
+        else if (option == "Min") options_.Min = NumberSetting(v);
+        else if (option == "Max") options_.Max = NumberSetting(v);
+        else if (option == "Step") {
+            options_.Step = NumberSetting(v);
+            if (*options_.Step <= 0) throw std::invalid_argument("the step must be above 0");
+        } else if (option == "Decimals") {
+            options_.Decimals = settings::Int(v);
+            if (options_.Decimals < 0) throw std::invalid_argument("the decimals cannot be below 0");
+        } else throw std::invalid_argument("unknown data type option \"" + option + "\"");
+    }
 }
 
 const char* TIWEdit::InputType() const
 {
     if (passwordPrompt_ || dataType_ == TIWEditDataType::stPassword) return "password";
-    if (dataType_ == TIWEditDataType::stNumber) return "number";
     return "text";
+}
+
+// A number edit is a text input: a number input drops a typed comma ("18,5" becomes
+// 185) and posts nothing for a text it cannot read, so the browser could neither take
+// the Brazilian decimal comma nor say what is wrong. The client runtime checks the rules
+// written here, with the server's messages.
+void TIWEdit::RenderNumberAttributes(THtmlWriter& out) const
+{
+    const TEditNumberRules rules = NumberRules();
+    out.Attr("inputmode", rules.Whole ? "numeric" : "decimal");
+    out.Attr("data-vs-number", rules.Whole ? "whole" : "decimal");
+    if (rules.Min) out.Attr("data-vs-min", EditNumberAttribute(*rules.Min));
+    if (rules.Max) out.Attr("data-vs-max", EditNumberAttribute(*rules.Max));
+    if (!rules.Whole && rules.Decimals >= 0) out.Attr("data-vs-decimals", std::to_string(rules.Decimals));
+    if (dataType_ != TIWEditDataType::stNumber) return;
+    std::optional<double> step = options_.Step;
+    if (!step && rules.Whole) step = 1;
+    if (!step && rules.Decimals >= 0) step = std::pow(10.0, -rules.Decimals);
+    if (step) out.Attr("data-vs-step", EditNumberAttribute(*step));
 }
 
 void TIWEdit::Render(THtmlWriter& out) const
@@ -81,20 +124,17 @@ void TIWEdit::Render(THtmlWriter& out) const
     out.Attr("value", text_);
     if (maxLength_ > 0) out.Attr("maxlength", std::to_string(maxLength_));
     out.Flag("readonly", readOnly_);
-    if (dataType_ == TIWEditDataType::stNumber) {
-        if (!options_.Min.empty()) out.Attr("min", options_.Min);
-        if (!options_.Max.empty()) out.Attr("max", options_.Max);
-        std::string step = options_.Step;
-        if (step.empty() && options_.NumberType == TIWNumberType::ntInteger) step = "1";
-        if (step.empty() && options_.Decimals >= 0) step = FloatToStr(std::pow(10.0, -options_.Decimals), '.');
-        if (step.empty()) step = "any";
-        out.Attr("step", step);
-    }
+    if (ChecksNumbers()) RenderNumberAttributes(out);
     if (options_.StringCase == TIWStringCase::scUppercase) out.Attr("data-vs-case", "upper");
     if (options_.StringCase == TIWStringCase::scLowercase) out.Attr("data-vs-case", "lower");
-    if (dataType_ == TIWEditDataType::stNumber && options_.NumberValidation)
-        out.Attr("data-vs-number", options_.NumberType == TIWNumberType::ntInteger ? "integer" : "float");
     out.Raw(">");
+}
+
+std::string TIWEdit::PostedValueRefusal(const std::string& value) const
+{
+    // The edit's own text passes: what the server wrote is not the user's mistake.
+    if (readOnly_ || value == text_ || !ChecksNumbers()) return {};
+    return EditNumberRefusal(value, NumberRules());
 }
 
 bool TIWEdit::ApplyPostedValue(const std::string& value)

@@ -1,10 +1,19 @@
 #pragma once
 // A one-line text input. Its text is what the browser shows and posts; the settings of
 // its form text choose the input type (text, e-mail, password, number), the length
-// limit, the case the text is kept in, and the number range. A number edit's value
+// limit, the case the text is kept in, and the number checks. A number edit's value
 // reads as a number (a text that is not a number reads 0) and a number is written into
-// it as its text.
+// it as its text (EditNumber.h says how).
+//
+// An edit checks numbers when its DataType is stNumber or its NumberType is ntInteger or
+// ntFloat: the browser and the server then accept only a number text within its rules
+// (whole numbers for ntInteger; Min, Max, Decimals). Only stNumber edits are quantities
+// whose value the arrow keys step; a text edit with a NumberType (a CPF, a code) only
+// has its characters checked.
 
+#include <optional>
+
+#include "platform/web/EditNumber.h"
 #include "platform/web/IWControl.h"
 
 namespace vs {
@@ -16,11 +25,11 @@ enum class TIWNumberType { ntText, ntInteger, ntFloat };
 struct TIWEditDataTypeOptions {
     TIWStringCase StringCase = TIWStringCase::scNormal;
     TIWNumberType NumberType = TIWNumberType::ntText;
-    bool NumberValidation = false;  // "nvIntraWeb": the browser accepts the number type only
-    std::string Min;                // empty: no limit
-    std::string Max;
-    std::string Step;               // empty: 1 for whole numbers, 10^-Decimals otherwise
-    int Decimals = -1;              // -1: not set
+    bool NumberValidation = false;  // "nvIntraWeb"; the checks apply either way
+    std::optional<double> Min;      // inclusive limits; written "0,5" or 0.5 in a form text
+    std::optional<double> Max;
+    std::optional<double> Step;     // what an arrow key adds; unset: 1 for whole numbers, 10^-Decimals otherwise
+    int Decimals = -1;              // most decimal places; -1: no limit
 };
 
 class TIWEdit : public TIWControl {
@@ -31,11 +40,14 @@ public:
     // Sets the text, changed to the edit's StringCase.
     void SetText(const std::string& value);
 
-    // The text as a number: 0 when it is empty or not a number ("1,5" and "1.5" read 1.5).
+    // The text as a number: 0 when it is empty or not a number text ("1,5" and "1.5" read
+    // 1.5; "1.234,56" and "1e3" are not number texts).
     double AsNumber() const;
-    // Writes the number as its shortest text, with a point as the decimal separator
-    // (the form in which browsers show and post number inputs).
+    // Writes the number as its shortest text with a comma ("18,5"), rounded to Decimals.
     void SetNumber(double value);
+    // Whether the edit checks numbers, and its rules.
+    bool ChecksNumbers() const;
+    TEditNumberRules NumberRules() const;
 
     int MaxLength() const { return maxLength_; }  // 0: no limit
     void SetMaxLength(int value) { maxLength_ = value; }
@@ -51,6 +63,7 @@ public:
     bool LoadSetting(const std::string& key, const nlohmann::ordered_json& value) override;
     void Render(THtmlWriter& out) const override;
     bool SubmitsValue() const override { return submitOnAsyncEvent_; }
+    std::string PostedValueRefusal(const std::string& value) const override;
     bool ApplyPostedValue(const std::string& value) override;
     std::vector<TAsyncEvent> SupportedEvents() const override { return {TAsyncEvent::Change, TAsyncEvent::Exit}; }
 
@@ -60,6 +73,8 @@ protected:
 private:
     std::string Cased(const std::string& value) const;
     const char* InputType() const;
+    void LoadDataTypeOptions(const nlohmann::ordered_json& value);
+    void RenderNumberAttributes(THtmlWriter& out) const;
 
     std::string text_;
     int maxLength_ = 0;

@@ -267,8 +267,12 @@ http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Reque
         TIWControl* target = form->FindControl(name);
         if (target == nullptr || !target->SubmitsValue()) return JsonError(400, "Unknown control \"" + name + "\".");
         if (!target->Enabled() || target->Changed(TControlProp::Value)) continue;
-        if (!target->AcceptsPostedValue(value))
-            return JsonError(400, "The value posted for " + target->HTMLName() + " is not valid.");
+        if (const std::string refusal = target->PostedValueRefusal(value); !refusal.empty()) {
+            json body;  // the browser shows the sentence and puts the focus on the control
+            body["error"] = refusal;
+            body["focus"] = target->HTMLName();
+            return JsonResponse(400, body);
+        }
         posted.emplace_back(target, &value);
     }
     for (const auto& [target, value] : posted) target->ApplyPostedValue(*value);

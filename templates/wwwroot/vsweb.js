@@ -77,6 +77,7 @@
     if ('value' in u) {
       if (el.tagName === 'SELECT') $(el).val(u.value);
       else el.value = u.value;
+      if (el.hasAttribute('data-vs-number')) numberFromServer(el, el.value);
     }
     if ('text' in u) el.textContent = u.text;
     if ('html' in u) el.innerHTML = u.html;
@@ -91,7 +92,7 @@
     if (reply.redirect) { window.location.replace(reply.redirect); return false; }
     if (reply.warning) window.alert(reply.warning);
     if (reply.reload) { window.location.replace(page.url); return false; }
-    if (reply.error) { window.alert(reply.error); return true; }
+    if (reply.error) { window.alert(reply.error); setFocus(reply.focus); return true; }
     (reply.updates || []).forEach(applyUpdate);
     (reply.scripts || []).forEach(runScript);
     (reply.init || []).forEach(runScript);
@@ -112,14 +113,17 @@
 
   function sendNext() {
     if (busy || queue.length === 0) return;
+    if (holdForNumbers()) return;
     var next = queue.shift();
+    var data = fields(next.id, next.event);
     lock();
     $.ajax({
       url: page.url + 'event',
       type: 'POST',
-      data: fields(next.id, next.event),
+      data: data,
       dataType: 'json'
     }).done(function (reply) {
+      numbersTaken(data);
       unlock();
       if (applyReply(reply)) sendNext();
     }).fail(function (xhr) {
@@ -150,6 +154,111 @@
     });
   }
 
+  /* Number edits (data-vs-number): the server's rules and messages (EditNumber.h). A
+   * number text is an optional minus, digits and at most one decimal comma or point;
+   * blanks alone pass. The edit's validity holds the message while the text breaks a
+   * rule, and no event leaves with it. */
+  var BLANKS = /^[\x00-\x20]+|[\x00-\x20]+$/g;
+  var WHOLE = /^-?\d+$/;
+  var NUMBER = /^-?(\d+[.,]?\d*|[.,]\d+)$/;
+  var serverNumbers = {};  // the text the server last gave each number edit
+
+  function numberLimit(text) { return text.replace('.', ','); }
+
+  function numberRefusal(el) {
+    var text = el.value.replace(BLANKS, '');
+    if (text === '' || el.value === serverNumbers[el.id]) return '';
+    var whole = el.getAttribute('data-vs-number') === 'whole';
+    var value = Number(text.replace(',', '.'));
+    if (whole && (!WHOLE.test(text) || !isFinite(value))) return 'Digite um número inteiro, só com algarismos.';
+    if (!NUMBER.test(text) || !isFinite(value)) {
+      return 'Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5).';
+    }
+    var decimals = el.getAttribute('data-vs-decimals');
+    var places = (text.split(/[.,]/)[1] || '').replace(/0+$/, '').length;
+    if (decimals !== null && places > Number(decimals)) {
+      if (decimals === '0') return 'Digite um número sem casas decimais.';
+      if (decimals === '1') return 'Digite no máximo uma casa decimal.';
+      return 'Digite no máximo ' + decimals + ' casas decimais.';
+    }
+    var min = el.getAttribute('data-vs-min'), max = el.getAttribute('data-vs-max');
+    if ((min !== null && value < Number(min)) || (max !== null && value > Number(max))) {
+      if (min !== null && max !== null) return 'Digite um número de ' + numberLimit(min) + ' a ' + numberLimit(max) + '.';
+      if (min !== null) return 'Digite um número maior ou igual a ' + numberLimit(min) + '.';
+      return 'Digite um número menor ou igual a ' + numberLimit(max) + '.';
+    }
+    return '';
+  }
+
+  function checkNumber(el) { el.setCustomValidity(numberRefusal(el)); }
+
+  function numberFromServer(el, text) {
+    serverNumbers[el.id] = text;
+    checkNumber(el);
+  }
+
+  // The first edit sent with events whose text breaks its rules. One that cannot be seen
+  // (in a closed dialog) takes the server's text back instead of holding every event up.
+  function refusedNumberEdit() {
+    for (var i = 0; i < page.submit.length; i++) {
+      var el = byId(page.submit[i]);
+      if (!el || el.disabled || el.readOnly || !el.hasAttribute('data-vs-number') || !numberRefusal(el)) continue;
+      if (el.getClientRects().length > 0) return el;
+      el.value = serverNumbers[el.id];
+      checkNumber(el);
+    }
+    return null;
+  }
+
+  // The server would refuse the event too: nothing goes out until the value is mended.
+  function holdForNumbers() {
+    var refused = refusedNumberEdit();
+    if (!refused) return false;
+    queue = [];
+    setFocus(refused.id);
+    refused.reportValidity();
+    return true;
+  }
+
+  // The server took the posted texts: they are its own now.
+  function numbersTaken(data) {
+    Object.keys(serverNumbers).forEach(function (id) {
+      if (id in data && byId(id)) numberFromServer(byId(id), data[id]);
+    });
+  }
+
+  // The arrow keys add or take away the step, within the limits.
+  function stepNumber(el, e) {
+    var step = Number(el.getAttribute('data-vs-step'));
+    var text = el.value.replace(BLANKS, '');
+    if (el.readOnly || !(step > 0) || (text !== '' && !NUMBER.test(text))) return;
+    e.preventDefault();
+    var value = (text === '' ? 0 : Number(text.replace(',', '.'))) + (e.key === 'ArrowUp' ? step : -step);
+    var min = el.getAttribute('data-vs-min'), max = el.getAttribute('data-vs-max');
+    if (min !== null) value = Math.max(value, Number(min));
+    if (max !== null) value = Math.min(value, Number(max));
+    var places = el.getAttribute('data-vs-decimals');
+    if (places === null) places = (String(el.getAttribute('data-vs-step')).split('.')[1] || '').length;
+    text = value.toFixed(Number(places));
+    if (text.indexOf('.') >= 0) text = text.replace(/\.?0+$/, '');
+    el.value = text.replace('.', ',');
+    el.dispatchEvent(new Event('input'));
+    el.dispatchEvent(new Event('change'));
+  }
+
+  function wireNumber(el) {
+    serverNumbers[el.id] = el.value;
+    el.addEventListener('beforeinput', function (e) {
+      // Letters and other signs never belong to a number; separators are left to the check.
+      if (e.inputType === 'insertText' && e.data && /[^0-9.,-]/.test(e.data)) e.preventDefault();
+    });
+    el.addEventListener('input', function () { checkNumber(el); });
+    el.addEventListener('keydown', function (e) {
+      if (e.key === 'ArrowUp' || e.key === 'ArrowDown') stepNumber(el, e);
+    });
+    checkNumber(el);
+  }
+
   function wire(id, events) {
     var el = byId(id);
     if (!el) return;
@@ -164,6 +273,7 @@
     $(function () {
       Object.keys(page.events).forEach(function (id) { wire(id, page.events[id]); });
       Array.prototype.forEach.call(document.querySelectorAll('[data-vs-case]'), keepCase);
+      Array.prototype.forEach.call(document.querySelectorAll('[data-vs-number]'), wireNumber);
       page.scripts.forEach(runScript);
       page.init.forEach(runScript);
       setFocus(page.focus);

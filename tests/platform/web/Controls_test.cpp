@@ -39,6 +39,8 @@ TEST_F(Controls, RenderEscapesTextsAndWritesTheSettings)
          "ExtraTagParams": ["placeholder=\"Digite sua ID\"", " style=\"height: 1px;\""],
          "ScriptEvents": {"onKeyUp": ["var s = 1;", "this.value = 'x';"]}, "Visible": false},
         {"name": "edtN", "type": "TIWEdit", "DataType": "stNumber", "DataTypeOptions": {"NumberType": "ntFloat", "Decimals": 2, "Min": 0}},
+        {"name": "edtF", "type": "TIWEdit", "DataType": "stNumber", "DataTypeOptions": {"Min": "-0,5", "Max": 200, "Step": "0,5"}},
+        {"name": "edtC", "type": "TIWEdit", "MaxLength": 14, "DataTypeOptions": {"NumberType": "ntInteger", "NumberValidation": "nvIntraWeb"}},
         {"name": "edtS", "type": "TIWEdit", "PasswordPrompt": true, "Enabled": false},
         {"name": "edtE", "type": "TIWEdit", "DataType": "stEmail", "Text": " a@b "},
         {"name": "edtU", "type": "TIWEdit", "DataTypeOptions": {"StringCase": "scUppercase"}, "Text": "abç"},
@@ -52,7 +54,17 @@ TEST_F(Controls, RenderEscapesTextsAndWritesTheSettings)
               "<input type=\"text\" id=\"EDTA\" name=\"EDTA\" class=\"form-control\" placeholder=\"Digite sua ID\" "
               "style=\"display:none;height: 1px;\" onkeyup=\"var s = 1;\nthis.value = &#39;x&#39;;\" "
               "value=\"a&quot;&lt;b&gt;\" maxlength=\"9\" readonly>");
-    EXPECT_EQ(Html(*form->FindControl("edtN")), "<input type=\"number\" id=\"EDTN\" name=\"EDTN\" value=\"\" min=\"0\" step=\"0.01\">");
+    // Number edits are text inputs that carry their rules for the client runtime; only the
+    // stNumber ones (quantities) have a step for the arrow keys.
+    EXPECT_EQ(Html(*form->FindControl("edtN")),
+              "<input type=\"text\" id=\"EDTN\" name=\"EDTN\" value=\"\" inputmode=\"decimal\" data-vs-number=\"decimal\" "
+              "data-vs-min=\"0\" data-vs-decimals=\"2\" data-vs-step=\"0.01\">");
+    EXPECT_EQ(Html(*form->FindControl("edtF")),
+              "<input type=\"text\" id=\"EDTF\" name=\"EDTF\" value=\"\" inputmode=\"decimal\" data-vs-number=\"decimal\" "
+              "data-vs-min=\"-0.5\" data-vs-max=\"200\" data-vs-step=\"0.5\">");
+    EXPECT_EQ(Html(*form->FindControl("edtC")),
+              "<input type=\"text\" id=\"EDTC\" name=\"EDTC\" value=\"\" maxlength=\"14\" inputmode=\"numeric\" "
+              "data-vs-number=\"whole\">");
     EXPECT_EQ(Html(*form->FindControl("edtS")), "<input type=\"password\" id=\"EDTS\" name=\"EDTS\" disabled value=\"\">");
     // Not an e-mail input, which would drop the blanks around the text before posting it.
     EXPECT_EQ(Html(*form->FindControl("edtE")),
@@ -129,14 +141,19 @@ TEST_F(Controls, PostedValuesFollowTheControlsRules)
     EXPECT_EQ(memo->Lines(), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST_F(Controls, NumberEditsReadNumbersAndWriteTheirText)
+TEST_F(Controls, NumberEditsReadNumbersWriteTheirTextAndCheckWhatIsPosted)
 {
-    auto form = Build(R"({"name": "edtN", "type": "TIWEdit", "DataType": "stNumber"})");
+    auto form = Build(R"(
+        {"name": "edtN", "type": "TIWEdit", "DataType": "stNumber"},
+        {"name": "edtI", "type": "TIWEdit", "DataType": "stNumber", "DataTypeOptions": {"NumberType": "ntInteger", "Max": 10}},
+        {"name": "edtR", "type": "TIWEdit", "DataType": "stNumber", "ReadOnly": true, "DataTypeOptions": {"NumberType": "ntInteger"}},
+        {"name": "edtT", "type": "TIWEdit"})");
     auto* edit = form->FindControlAs<TIWEdit>("edtN");
     const struct {
         std::string text;
         double number;
-    } reads[] = {{"18", 18}, {"0.65", 0.65}, {"0,65", 0.65}, {"", 0}, {"abc", 0}, {"1e400", 0}, {"12abc", 0}};
+    } reads[] = {{"18", 18},   {"0.65", 0.65}, {"0,65", 0.65}, {" 18,5 ", 18.5}, {"", 0},
+                 {"abc", 0},   {"1e3", 0},     {"1.234,56", 0}, {"12abc", 0}};
     for (const auto& r : reads) {
         edit->SetText(r.text);
         EXPECT_DOUBLE_EQ(edit->AsNumber(), r.number) << r.text;
@@ -144,5 +161,16 @@ TEST_F(Controls, NumberEditsReadNumbersAndWriteTheirText)
     edit->SetNumber(18);
     EXPECT_EQ(edit->Text(), "18");
     edit->SetNumber(0.65);
-    EXPECT_EQ(edit->Text(), "0.65");
+    EXPECT_EQ(edit->Text(), "0,65");
+
+    auto* whole = form->FindControlAs<TIWEdit>("edtI");
+    whole->SetNumber(2.5);
+    EXPECT_EQ(whole->Text(), "3");  // rounded to the edit's rules
+    EXPECT_EQ(whole->PostedValueRefusal("1.5"), "Digite um número inteiro, só com algarismos.");
+    EXPECT_EQ(whole->PostedValueRefusal("11"), "Digite um número menor ou igual a 10.");
+    EXPECT_EQ(whole->PostedValueRefusal("7"), "");
+    whole->SetText("99");
+    EXPECT_EQ(whole->PostedValueRefusal("99"), "");  // the server's own text
+    EXPECT_EQ(form->FindControlAs<TIWEdit>("edtR")->PostedValueRefusal("x"), "");  // not applied anyway
+    EXPECT_EQ(form->FindControlAs<TIWEdit>("edtT")->PostedValueRefusal("x"), "");
 }

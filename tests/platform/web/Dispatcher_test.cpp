@@ -39,6 +39,17 @@ protected:
         return dispatcher.Handle(request);
     }
 
+    // A new session's page address and the start of an event's body for a click on
+    // BTNAPLICAR with the page's track number.
+    std::pair<std::string, std::string> NewPage()
+    {
+        const std::string page = Call("GET", "/").Header("Location");
+        std::smatch track;
+        const std::string drawn = Call("GET", page).body;
+        EXPECT_TRUE(std::regex_search(drawn, track, std::regex("\"track\":(\\d+)")));
+        return {page, "vs_track=" + track[1].str() + "&vs_control=BTNAPLICAR&vs_event=click"};
+    }
+
     TTestServerController controller;
     TSessionStore store;
     TWebDispatcher dispatcher;
@@ -97,18 +108,46 @@ TEST_F(Dispatcher, RoutesAnswerBadRequestsClearly)
 
 TEST_F(Dispatcher, ARefusedEventLeavesEveryPostedValueUnapplied)
 {
-    const std::string page = Call("GET", "/").Header("Location");
-    std::smatch track;
-    const std::string drawn = Call("GET", page).body;
-    ASSERT_TRUE(std::regex_search(drawn, track, std::regex("\"track\":(\\d+)")));
-    const std::string head = "vs_track=" + track[1].str() + "&vs_control=BTNAPLICAR&vs_event=click";
+    const auto [page, head] = NewPage();
 
-    // The edit's value comes before the combo's bad index: the whole event is refused.
-    EXPECT_EQ(Call("POST", page + "event", head + "&EDTNOME=Parcial&CMBSTATUS=7").status, 400u);
+    // The edit's value comes before the bad one: the whole event is refused, with a
+    // sentence for the user and the focus on the control.
+    const struct {
+        std::string fields, error, focus;
+    } refused[] = {
+        {"&EDTNOME=Parcial&CMBSTATUS=7", "A opção escolhida não está na lista.", "CMBSTATUS"},
+        {"&EDTNOME=Parcial&EDTQTD=1.5", "Digite um número inteiro, só com algarismos.", "EDTQTD"},
+        {"&EDTNOME=Parcial&EDTQTD=1e3", "Digite um número inteiro, só com algarismos.", "EDTQTD"},
+        {"&EDTNOME=Parcial&EDTQTD=1000", "Digite um número de 0 a 999.", "EDTQTD"},
+        {"&EDTNOME=Parcial&EDTVALOR=18,555", "Digite no máximo 2 casas decimais.", "EDTVALOR"},
+        {"&EDTNOME=Parcial&EDTVALOR=1.234,56",
+         "Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5).", "EDTVALOR"},
+    };
+    for (const auto& r : refused) {
+        const auto answer = Call("POST", page + "event", head + r.fields);
+        EXPECT_EQ(answer.status, 400u) << r.fields;
+        EXPECT_EQ(answer.body, nlohmann::ordered_json({{"error", r.error}, {"focus", r.focus}}).dump()) << r.fields;
+    }
 
     const auto event = Call("POST", page + "event", head);
     ASSERT_EQ(event.status, 200u) << event.body;
     EXPECT_EQ(nlohmann::json::parse(event.body)["updates"].back()["text"], "Olá,  <b>");
+}
+
+TEST_F(Dispatcher, NumberEditsTakeTheDecimalCommaAndTheServersOwnText)
+{
+    const auto [page, head] = NewPage();
+
+    auto event = Call("POST", page + "event", head + "&EDTVALOR=+18,5+&EDTQTD=");
+    ASSERT_EQ(event.status, 200u) << event.body;
+    EXPECT_EQ(nlohmann::json::parse(event.body)["updates"][1], nlohmann::json::parse(R"({"id":"EDTVALOR","value":"37"})"));
+
+    // A text the server wrote passes even where the rules would refuse it from the user.
+    ASSERT_EQ(Call("GET", page + "callback/Muda").body, "ok");
+    ASSERT_EQ(Call("POST", page + "event", head).status, 200u);  // sends EDTQTD=5000 to the browser
+    event = Call("POST", page + "event", head + "&EDTQTD=5000");
+    EXPECT_EQ(event.status, 200u) << event.body;
+    EXPECT_EQ(Call("POST", page + "event", head + "&EDTQTD=5001").status, 400u);
 }
 
 namespace {

@@ -33,6 +33,8 @@ TEST_F(FormText, MistakesFailWithTheNamesInTheMessage)
         {R"({"name": "b", "type": "TIWGrid"})", "", "unknown type \"TIWGrid\""},
         {R"({"name": "b", "type": "TIWLabel", "OnAsyncClick": "Clique"})", "", "a TIWLabel has no event OnAsyncClick"},
         {R"({"name": "b", "type": "TIWEdit", "DataType": "stData"})", "", "expected one of stText"},
+        {R"({"name": "b", "type": "TIWEdit", "DataTypeOptions": {"Max": "cem"}})", "", "setting \"DataTypeOptions\": expected a number"},
+        {R"({"name": "b", "type": "TIWEdit", "DataTypeOptions": {"Step": "0,0"}})", "", "the step must be above 0"},
         {R"({"name": "b", "type": "TIWEdit"}, {"name": "B", "type": "TIWLabel"})", "", "clashes with b"},
         {R"({"name": "t", "type": "TIWTemplateProcessorHTML", "OnUnknownTag": "Clique"})", "", "does not register as a tag handler"},
         {R"({"type": "TIWEdit"})", "", "a component has no name"},

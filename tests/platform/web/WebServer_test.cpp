@@ -145,7 +145,8 @@ TEST_F(WebServerTest, DrawFillsControlTagsAndHandsOtherTagsToOnUnknownTag)
                         "<script src=\"/vsweb.js\"></script><script>VS.lockUntilLoaded();</script>"),
               std::string::npos);
     EXPECT_NE(html.find("<script>VS.boot({\"url\":\"" + page.url + "\",\"track\":" + page.track), std::string::npos);
-    EXPECT_NE(html.find("\"events\":{\"EDTNOME\":[\"change\"],\"BTNAPLICAR\":[\"click\"]"), std::string::npos);
+    EXPECT_NE(html.find("\"events\":{\"EDTNOME\":[\"change\"],\"EDTQTD\":[\"change\"],\"BTNAPLICAR\":[\"click\"]"),
+              std::string::npos);
     EXPECT_LT(html.find("VS.boot("), html.find("</body>"));
 
     // OnRefreshForm runs on every full draw, a reload included, and not on events.

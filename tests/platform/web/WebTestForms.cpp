@@ -60,6 +60,7 @@ TfrmTeste::TfrmTeste() : TIWAppForm("TfrmTeste")
 {
     BindComponent("edtNOME", edtNOME);
     BindComponent("edtVALOR", edtVALOR);
+    BindComponent("edtQTD", edtQTD);
     BindComponent("cmbSTATUS", cmbSTATUS);
     BindComponent("memOBS", memOBS);
     BindComponent("lblMSG", lblMSG);
@@ -69,6 +70,7 @@ TfrmTeste::TfrmTeste() : TIWAppForm("TfrmTeste")
     RegisterHandler("frmTesteRefreshForm", &TfrmTeste::frmTesteRefreshForm);
     RegisterHandler("btnAplicarAsyncClick", &TfrmTeste::btnAplicarAsyncClick);
     RegisterHandler("edtNOMEAsyncChange", &TfrmTeste::edtNOMEAsyncChange);
+    RegisterHandler("edtQTDAsyncChange", &TfrmTeste::edtQTDAsyncChange);
     RegisterHandler("btnIrAsyncClick", &TfrmTeste::btnIrAsyncClick);
     RegisterHandler("btnNadaAsyncClick", &TfrmTeste::btnNadaAsyncClick);
     RegisterHandler("btnSairAsyncClick", &TfrmTeste::btnSairAsyncClick);
@@ -88,6 +90,7 @@ void TfrmTeste::frmTesteCreate()
     });
     RegisterCallBack("Muda", [this](const TNameValueList&) {
         edtNOME->SetText("DO CALLBACK");
+        edtQTD->SetText("5000");  // above the edit's maximum: still the server's own text
         return std::string("ok");
     });
 }
@@ -109,6 +112,8 @@ void TfrmTeste::btnAplicarAsyncClick()
 }
 
 void TfrmTeste::edtNOMEAsyncChange() { TestSession().Chave = edtNOME->Text(); }
+
+void TfrmTeste::edtQTDAsyncChange() { lblMSG->SetCaption("qtd=" + EditNumberText(edtQTD->AsNumber())); }
 
 void TfrmTeste::btnIrAsyncClick()
 {

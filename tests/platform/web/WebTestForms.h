@@ -53,6 +53,7 @@ public:
 
     TIWEdit* edtNOME = nullptr;
     TIWEdit* edtVALOR = nullptr;
+    TIWEdit* edtQTD = nullptr;
     TIWComboBox* cmbSTATUS = nullptr;
     TIWMemo* memOBS = nullptr;
     TIWLabel* lblMSG = nullptr;
@@ -64,6 +65,7 @@ private:
     void frmTesteRefreshForm();
     void btnAplicarAsyncClick();
     void edtNOMEAsyncChange();
+    void edtQTDAsyncChange();
     void btnIrAsyncClick();
     void btnNadaAsyncClick();
     void btnSairAsyncClick();

@@ -56,6 +56,80 @@ test('navigation inside an event draws the new form with its start-up script and
   await page.close();
 });
 
+// Every event sent by the page, as its posted body.
+function watchEvents(page) {
+  const posted = [];
+  page.on('request', (r) => { if (r.url().endsWith('/event')) posted.push(r.postData()); });
+  return posted;
+}
+
+test('a number edit takes the decimal comma, steps with the arrow keys and sends no value its rules refuse', async () => {
+  const { page, alerts } = await openPage();
+  const posted = watchEvents(page);
+  await page.click('#EDTVALOR', { clickCount: 3 });
+  await page.keyboard.type('18,5x');  // a letter never gets in; the comma does
+  assert.equal(await page.inputValue('#EDTVALOR'), '18,5');
+  await page.click('#BTNAPLICAR');
+  await page.waitForFunction(() => document.getElementById('EDTVALOR').value === '37');
+  await page.focus('#EDTVALOR');
+  await page.keyboard.press('ArrowUp');  // step 0,5
+  assert.equal(await page.inputValue('#EDTVALOR'), '37,5');
+  await page.fill('#EDTVALOR', '99,9');
+  await page.keyboard.press('ArrowUp');  // not past the maximum
+  assert.equal(await page.inputValue('#EDTVALOR'), '100');
+
+  // Three decimals: the click sends nothing, the edit says why and takes the focus.
+  await page.fill('#EDTVALOR', '1,555');
+  const sent = posted.length;
+  await page.click('#BTNAPLICAR');
+  await page.waitForTimeout(300);
+  assert.equal(posted.length, sent);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'EDTVALOR');
+  assert.equal(await page.$eval('#EDTVALOR', (el) => el.validationMessage), 'Digite no máximo 2 casas decimais.');
+  assert.equal(await page.$eval('#EDTVALOR', (el) => el.matches(':invalid')), true);
+
+  // Mended, the same click goes out.
+  await page.fill('#EDTVALOR', '1,55');
+  await page.click('#BTNAPLICAR');
+  await page.waitForFunction(() => document.getElementById('EDTVALOR').value === '3,1');
+  assert.ok(posted.at(-1).includes('EDTVALOR=1%2C55'));
+
+  // An edit out of sight (a closed dialog) takes the server's text back instead of holding
+  // every event up.
+  await page.fill('#EDTVALOR', 'abc');
+  await page.$eval('#EDTVALOR', (el) => { el.style.display = 'none'; });
+  await page.click('#BTNAPLICAR');
+  await page.waitForFunction(() => document.getElementById('EDTVALOR').value === '6,2');
+  assert.ok(posted.at(-1).includes('EDTVALOR=3%2C1'));
+  assert.deepEqual(alerts, ['Aviso!', 'Aviso!', 'Aviso!']);
+  await page.close();
+});
+
+test('the browser and the server give the same answer for every number text', async () => {
+  const { page } = await openPage();
+  const track = await page.evaluate(() => /"track":(\d+)/.exec(document.documentElement.innerHTML)[1]);
+  const texts = [
+    ['EDTQTD', '42'], ['EDTQTD', '1.5'], ['EDTQTD', '1e3'], ['EDTQTD', '1000'], ['EDTQTD', '-1'], ['EDTQTD', ' 7 '],
+    ['EDTVALOR', '18,5'], ['EDTVALOR', '1,555'], ['EDTVALOR', '18,500'], ['EDTVALOR', 'abc'], ['EDTVALOR', '1.234,56'],
+    ['EDTVALOR', '100,01'], ['EDTVALOR', '-0,5'], ['EDTVALOR', ',5'], ['EDTVALOR', '   '],
+  ];
+  for (const [id, text] of texts) {
+    const browser = await page.evaluate(([id, text]) => {
+      const el = document.getElementById(id);
+      el.value = text;
+      el.dispatchEvent(new Event('input'));
+      return el.validationMessage;
+    }, [id, text]);
+    const server = await page.evaluate(async ([track, id, text]) => {
+      const body = new URLSearchParams({ vs_track: track, vs_control: 'EDTQTD', vs_event: 'change', [id]: text });
+      const answer = await fetch(window.location.pathname + 'event', { method: 'POST', body });
+      return answer.status === 200 ? '' : (await answer.json()).error;
+    }, [track, id, text]);
+    assert.equal(browser, server, `${id}=${JSON.stringify(text)}`);
+  }
+  await page.close();
+});
+
 await executaTestes(tests, async () => {
   await fechaNavegador(browser);
   server.stdin.end();
