@@ -197,17 +197,37 @@
 
   /* ---------- libraries ---------- */
 
+  // The plug-in writes the texts into its template with String.replace, one placeholder
+  // after the other: besides the HTML characters, "{" and "}" (a later placeholder) and
+  // "$" (a replacement pattern such as "$'") must not reach it as themselves.
+  var ENTIDADES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;',
+                    '{': '&#123;', '}': '&#125;', '$': '&#36;' };
+
+  function htmlDoTexto(valor) {
+    return texto(valor).replace(/[&<>"'{}$]/g, function (c) { return ENTIDADES[c]; });
+  }
+
+  function comoTexto(conteudo) {
+    var copia = $.extend({}, typeof conteudo === 'object' && conteudo !== null ? conteudo : { message: conteudo });
+    copia.title = htmlDoTexto(copia.title);
+    copia.message = htmlDoTexto(copia.message);
+    return copia;
+  }
+
   function preparaBibliotecas() {
     if (!$) {
       return;
     }
 
     // Every notification or dialog is an answer from the server: the overlay gives way.
+    // A notification's title and message are texts (a "<" or "&" in them is shown as
+    // typed): the plug-in pastes them into its mark-up, so they go in as HTML of
+    // themselves.
     if ($.notify) {
       var notifica = $.notify;
-      $.notify = function () {
+      $.notify = function (conteudo, opcoes) {
         escondeAguarde();
-        return notifica.apply(this, arguments);
+        return notifica.call(this, comoTexto(conteudo), opcoes);
       };
       if ($.notifyDefaults) {
         $.notifyDefaults({

@@ -2,7 +2,7 @@
 // its chart, a wrong password, the account chooser of a subscriber user, and "Sair".
 //   node inicio.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { abreNavegador, entra, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
+import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
@@ -91,6 +91,27 @@ test('an ID typed with blanks around it reaches the server with them and does no
   assert.match(await page.textContent('[data-notify="container"]'), /Usuário e\/ou Senha inválido\(s\)!/);
   assert.equal(await page.inputValue('#EDTUSR_EMAIL'), ' admin ');
   assert.equal(await page.$('[data-vs-pagina]'), null);
+  await page.close();
+});
+
+test('a notification shows its title and message as typed, mark-up and all', async () => {
+  const page = await novaPagina();
+  await entra(page, app.base, 'admin', 'admin123');
+  await abre(page, 'Base_NCM');
+  // A code that is not filed comes back in the editor's notification: a text from the
+  // request, with what HTML and the plug-in's template filling would take for their own.
+  // (No ";" in it: that ends the code in the key.)
+  const codigo = "<b>&amp</b> {3} $' $&";
+  await page.evaluate((chave) => window.SetaCrud('E', `${chave};NCM`), codigo);
+  await page.waitForSelector('[data-notify="container"]');
+  assert.equal(await page.textContent('[data-notify="container"] [data-notify="message"]'),
+    `O NCM ${codigo} não está cadastrado.`);
+  assert.equal(await page.$('[data-notify="container"] b'), null);
+
+  await page.evaluate(() => window.jQuery.notify({ title: "<b>&amp;</b> {2} $'", message: '<i>m</i>' }, { type: 'info' }));
+  await page.waitForSelector('[data-notify="container"].alert-info');
+  assert.equal(await page.textContent('[data-notify="container"].alert-info [data-notify="title"]'), "<b>&amp;</b> {2} $'");
+  assert.equal(await page.textContent('[data-notify="container"].alert-info [data-notify="message"]'), '<i>m</i>');
   await page.close();
 });
 
