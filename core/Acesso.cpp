@@ -3,7 +3,6 @@
 #include "core/AcaoPagina.h"
 #include "core/AcessoConsultas.h"
 #include "core/Configuracao.h"
-#include "core/DefineSql.h"
 #include "core/Formatacao.h"
 #include "core/Log.h"
 #include "core/Navegacao.h"
@@ -171,18 +170,18 @@ void TfrmAcesso::MostraContas(std::int32_t CodigoUsuario)
 std::string TfrmAcesso::TabelaDeContas(std::int32_t CodigoUsuario)
 {
     TZQuery& query = UserSession()->DM->qryConsulta1;
-    DefineSql(query, {"SELECT",
-                      "COALESCE(USUARIOS_ASSINANTES.ASS_CODIGO,0) AS ASS_CODIGO,",
-                      "COALESCE(ASSINANTES.ASS_NOME,'') AS ASS_NOME,",
-                      "COALESCE(ASSINANTES.ASS_FANTASIA,'') AS ASS_FANTASIA,",
-                      "COALESCE(ASSINANTES.ASS_CPFCNPJ,'') AS ASS_CPFCNPJ,",
-                      "COALESCE(MUNICIPIOS.MUN_NOME,'') AS MUN_NOME,",
-                      "COALESCE(MUNICIPIOS.MUN_UF,'') AS MUN_UF",
-                      "FROM USUARIOS_ASSINANTES",
-                      "LEFT JOIN ASSINANTES ON USUARIOS_ASSINANTES.ASS_CODIGO = ASSINANTES.ASS_CODIGO",
-                      "LEFT JOIN MUNICIPIOS ON ASSINANTES.MUN_CODIGO = MUNICIPIOS.MUN_CODIGO",
-                      "WHERE USUARIOS_ASSINANTES.USR_CODIGO = :USR_CODIGO",
-                      "ORDER BY ASS_FANTASIA, ASS_NOME"});
+    query.SetSQL({"SELECT",
+                  "COALESCE(USUARIOS_ASSINANTES.ASS_CODIGO,0) AS ASS_CODIGO,",
+                  "COALESCE(ASSINANTES.ASS_NOME,'') AS ASS_NOME,",
+                  "COALESCE(ASSINANTES.ASS_FANTASIA,'') AS ASS_FANTASIA,",
+                  "COALESCE(ASSINANTES.ASS_CPFCNPJ,'') AS ASS_CPFCNPJ,",
+                  "COALESCE(MUNICIPIOS.MUN_NOME,'') AS MUN_NOME,",
+                  "COALESCE(MUNICIPIOS.MUN_UF,'') AS MUN_UF",
+                  "FROM USUARIOS_ASSINANTES",
+                  "LEFT JOIN ASSINANTES ON USUARIOS_ASSINANTES.ASS_CODIGO = ASSINANTES.ASS_CODIGO",
+                  "LEFT JOIN MUNICIPIOS ON ASSINANTES.MUN_CODIGO = MUNICIPIOS.MUN_CODIGO",
+                  "WHERE USUARIOS_ASSINANTES.USR_CODIGO = :USR_CODIGO",
+                  "ORDER BY ASS_FANTASIA, ASS_NOME"});
     query.ParamByName("USR_CODIGO").AsInteger(CodigoUsuario);
     query.Open();
     if (query.RecordCount() == 0)

@@ -1,7 +1,6 @@
 #include "core/AcessoConsultas.h"
 
 #include "core/Criptografia.h"
-#include "core/DefineSql.h"
 #include "core/SenhaUsuario.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/rtl/DateTime.h"
@@ -21,7 +20,7 @@ const char* const kColunasUsuario[] = {
 bool TabelaDeUsuariosVazia(TDM& dm)
 {
     TZQuery& query = dm.qryConsulta1;
-    DefineSql(query, {"SELECT USR_CODIGO FROM USUARIOS"});
+    query.SetSQL({"SELECT USR_CODIGO FROM USUARIOS"});
     query.Open();
     const bool vazia = query.RecordCount() == 0;
     query.Close();
@@ -35,16 +34,15 @@ void InsereAdministrador(TDM& dm, const TAdministradorInicial& dados)
         throw EDatabaseError("Não foi possível obter o código do novo usuário");
 
     TZQuery& comando = dm.qryComando1;
-    comando.Close();
-    comando.SQL.Clear();
-    comando.SQL.Add("INSERT INTO USUARIOS (");
+    std::vector<std::string> linhas{"INSERT INTO USUARIOS ("};
     const std::size_t total = std::size(kColunasUsuario);
     for (std::size_t i = 0; i < total; ++i)
-        comando.SQL.Add(std::string(kColunasUsuario[i]) + (i + 1 < total ? "," : ""));
-    comando.SQL.Add(") VALUES (");
+        linhas.push_back(std::string(kColunasUsuario[i]) + (i + 1 < total ? "," : ""));
+    linhas.push_back(") VALUES (");
     for (std::size_t i = 0; i < total; ++i)
-        comando.SQL.Add(":" + std::string(kColunasUsuario[i]) + (i + 1 < total ? "," : ""));
-    comando.SQL.Add(");");
+        linhas.push_back(":" + std::string(kColunasUsuario[i]) + (i + 1 < total ? "," : ""));
+    linhas.push_back(");");
+    comando.SetSQL(std::move(linhas));
 
     const TDateTime agora = Now();
     comando.ParamByName("USR_CODIGO").AsInteger(codigo);
@@ -82,10 +80,10 @@ std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& log
     // The password is checked here, not in SQL: a hashed password cannot be compared
     // there, and the scrambled one is compared the same way.
     TZQuery& query = dm.qryConsulta1;
-    DefineSql(query, {"SELECT", "COALESCE(USUARIOS.USR_CODIGO,0) AS USR_CODIGO,",
-                      "COALESCE(USUARIOS.USR_TIPO,1) AS USR_TIPO,", "COALESCE(USUARIOS.USR_SENHA,'') AS USR_SENHA",
-                      "FROM USUARIOS", "WHERE (USUARIOS.USR_EMAIL = :USR_LOGIN", "OR USUARIOS.USR_ID = :USR_LOGIN)",
-                      "AND USUARIOS.USR_STATUS = 1"});
+    query.SetSQL({"SELECT", "COALESCE(USUARIOS.USR_CODIGO,0) AS USR_CODIGO,",
+                  "COALESCE(USUARIOS.USR_TIPO,1) AS USR_TIPO,", "COALESCE(USUARIOS.USR_SENHA,'') AS USR_SENHA",
+                  "FROM USUARIOS", "WHERE (USUARIOS.USR_EMAIL = :USR_LOGIN", "OR USUARIOS.USR_ID = :USR_LOGIN)",
+                  "AND USUARIOS.USR_STATUS = 1"});
     query.ParamByName("USR_LOGIN").AsString(Criptografa(LowerCase(login)));
     query.Open();
     std::optional<TUsuarioEncontrado> encontrado;
@@ -101,10 +99,10 @@ std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& log
 std::vector<std::int32_t> ContasAtivas(TDM& dm, std::int32_t codigoUsuario)
 {
     TZQuery& query = dm.qryConsulta2;
-    DefineSql(query, {"SELECT", "COALESCE(USUARIOS_ASSINANTES.ASS_CODIGO,0) AS ASS_CODIGO,",
-                      "COALESCE(ASSINANTES.ASS_STATUS,0) AS ASS_STATUS", "FROM USUARIOS_ASSINANTES",
-                      "INNER JOIN ASSINANTES ON USUARIOS_ASSINANTES.ASS_CODIGO = ASSINANTES.ASS_CODIGO",
-                      "WHERE USUARIOS_ASSINANTES.USR_CODIGO = :USR_CODIGO", "AND ASSINANTES.ASS_STATUS = 1"});
+    query.SetSQL({"SELECT", "COALESCE(USUARIOS_ASSINANTES.ASS_CODIGO,0) AS ASS_CODIGO,",
+                  "COALESCE(ASSINANTES.ASS_STATUS,0) AS ASS_STATUS", "FROM USUARIOS_ASSINANTES",
+                  "INNER JOIN ASSINANTES ON USUARIOS_ASSINANTES.ASS_CODIGO = ASSINANTES.ASS_CODIGO",
+                  "WHERE USUARIOS_ASSINANTES.USR_CODIGO = :USR_CODIGO", "AND ASSINANTES.ASS_STATUS = 1"});
     query.ParamByName("USR_CODIGO").AsInteger(codigoUsuario);
     query.Open();
     std::vector<std::int32_t> contas;

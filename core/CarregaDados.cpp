@@ -4,7 +4,6 @@
 #include "core/UserSession.h"
 
 #include "core/Criptografia.h"
-#include "core/DefineSql.h"
 #include "core/Log.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Numbers.h"
@@ -62,16 +61,16 @@ bool TerminaComPdf(const std::string& nome)
 void TfrmUserSession::CarregaDadosUsuario(int CodigoUsuario)
 {
     TZQuery& query = DM->qryConsulta2;
-    DefineSql(query, {"SELECT",
-                      "COALESCE(USR_CODIGO,0) AS USR_CODIGO,",
-                      "COALESCE(USR_TIPO,1) AS USR_TIPO,",
-                      "COALESCE(USR_MASTER,0) AS USR_MASTER,",
-                      "COALESCE(USP_CODIGO,2) AS USP_CODIGO,",
-                      "COALESCE(USR_NOME,'') AS USR_NOME,",
-                      "COALESCE(USR_EMAIL,'') AS USR_EMAIL,",
-                      "COALESCE(USR_FOTO,'') AS USR_FOTO",
-                      "FROM USUARIOS",
-                      "WHERE USR_CODIGO = :USR_CODIGO"});
+    query.SetSQL({"SELECT",
+                  "COALESCE(USR_CODIGO,0) AS USR_CODIGO,",
+                  "COALESCE(USR_TIPO,1) AS USR_TIPO,",
+                  "COALESCE(USR_MASTER,0) AS USR_MASTER,",
+                  "COALESCE(USP_CODIGO,2) AS USP_CODIGO,",
+                  "COALESCE(USR_NOME,'') AS USR_NOME,",
+                  "COALESCE(USR_EMAIL,'') AS USR_EMAIL,",
+                  "COALESCE(USR_FOTO,'') AS USR_FOTO",
+                  "FROM USUARIOS",
+                  "WHERE USR_CODIGO = :USR_CODIGO"});
     query.ParamByName("USR_CODIGO").AsInteger(CodigoUsuario);
     query.Open();
     query.First();
@@ -95,10 +94,8 @@ void TfrmUserSession::CarregaDadosUsuario(int CodigoUsuario)
     LimpaRelatorios();
 
     TZQuery& comando = DM->qryComando1;
-    comando.Close();
-    comando.SQL.Clear();
-    comando.SQL.Add("UPDATE USUARIOS SET USR_DATAULTIMOACESSO = :USR_DATAULTIMOACESSO");
-    comando.SQL.Add("WHERE USR_CODIGO = :USR_CODIGO");
+    comando.SetSQL({"UPDATE USUARIOS SET USR_DATAULTIMOACESSO = :USR_DATAULTIMOACESSO",
+                    "WHERE USR_CODIGO = :USR_CODIGO"});
     comando.ParamByName("USR_DATAULTIMOACESSO").AsDateTime(Now());
     comando.ParamByName("USR_CODIGO").AsInteger(usuario.Codigo);
     comando.ExecSQL();
@@ -131,13 +128,13 @@ void TfrmUserSession::CarregaDadosAssinante(int CodigoAssinante)
     TAssinante& assinante = *Sistema->Assinante;
     TZQuery& query = DM->qryConsulta1;
     try {
-        DefineSql(query, {"SELECT",
-                          "COALESCE(ASSINANTES.ASS_CODIGO,0) AS ASS_CODIGO,",
-                          "COALESCE(ASSINANTES.ASS_NOME,'') AS ASS_NOME,",
-                          "COALESCE(ASSINANTES.ASS_FANTASIA,'') AS ASS_FANTASIA,",
-                          "COALESCE(ASSINANTES.ASS_CPFCNPJ,'') AS ASS_CPFCNPJ",
-                          "FROM ASSINANTES",
-                          "WHERE ASSINANTES.ASS_CODIGO = :ASS_CODIGO"});
+        query.SetSQL({"SELECT",
+                      "COALESCE(ASSINANTES.ASS_CODIGO,0) AS ASS_CODIGO,",
+                      "COALESCE(ASSINANTES.ASS_NOME,'') AS ASS_NOME,",
+                      "COALESCE(ASSINANTES.ASS_FANTASIA,'') AS ASS_FANTASIA,",
+                      "COALESCE(ASSINANTES.ASS_CPFCNPJ,'') AS ASS_CPFCNPJ",
+                      "FROM ASSINANTES",
+                      "WHERE ASSINANTES.ASS_CODIGO = :ASS_CODIGO"});
         query.ParamByName("ASS_CODIGO").AsInteger(CodigoAssinante);
         query.Open();
         query.First();
@@ -152,11 +149,11 @@ void TfrmUserSession::CarregaDadosAssinante(int CodigoAssinante)
             assinante.CPFCNPJ = Trim(query.FieldByName("ASS_CPFCNPJ").AsString());
             usuario.Gestor = false;
             if (usuario.Tipo == 2) {
-                DefineSql(query, {"SELECT",
-                                  "COALESCE(USR_GESTOR,0) AS USR_GESTOR",
-                                  "FROM USUARIOS_ASSINANTES",
-                                  "WHERE USR_CODIGO = :USR_CODIGO",
-                                  "AND ASS_CODIGO = :ASS_CODIGO"});
+                query.SetSQL({"SELECT",
+                              "COALESCE(USR_GESTOR,0) AS USR_GESTOR",
+                              "FROM USUARIOS_ASSINANTES",
+                              "WHERE USR_CODIGO = :USR_CODIGO",
+                              "AND ASS_CODIGO = :ASS_CODIGO"});
                 query.ParamByName("USR_CODIGO").AsInteger(usuario.Codigo);
                 query.ParamByName("ASS_CODIGO").AsInteger(assinante.Codigo);
                 query.Open();

@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace vs {
 namespace {
@@ -38,14 +39,6 @@ int PortaComoInteiro(const std::string& texto)
     if (!TryStrToInt(texto, porta))
         throw EConvertError("'" + texto + "' is not a valid integer value");
     return porta;
-}
-
-void PreparaConsulta(TZQuery& query, const std::vector<std::string>& linhas)
-{
-    query.Close();
-    query.SQL.Clear();
-    for (const auto& linha : linhas)
-        query.SQL.Add(linha);
 }
 
 void AtribuiValores(TZQuery& query, const std::vector<std::string>& campos,
@@ -110,7 +103,7 @@ std::int64_t TDM::RetornaAutoIncremento(const std::string& NomeTabela, const std
                                         "FROM " + NomeTabela};
         if (!Condicao.empty())
             linhas.push_back("WHERE " + Condicao);
-        PreparaConsulta(query, linhas);
+        query.SetSQL(std::move(linhas));
         query.Open();
         query.First();
         return query.FieldByName(Campo).AsInteger() + Incremento;
@@ -129,7 +122,7 @@ bool TDM::TabelaPesquisa(const std::string& NomeTabela, const std::vector<std::s
         JuntaCampos(Campos, "@", ",", linhas);
         linhas.insert(linhas.end(), {"From", NomeTabela, "Where"});
         JuntaCampos(Campos, "@=:@", " and ", linhas);
-        PreparaConsulta(query, linhas);
+        query.SetSQL(std::move(linhas));
         AtribuiValores(query, Campos, Valores);
         query.Open();
         return !query.Eof();
@@ -148,7 +141,7 @@ bool TDM::TabelaExclui(const std::string& NomeTabela, const std::vector<std::str
     try {
         std::vector<std::string> linhas{"Delete", "From", NomeTabela, "Where"};
         JuntaCampos(Campos, "@ = :@", " and ", linhas);
-        PreparaConsulta(query, linhas);
+        query.SetSQL(std::move(linhas));
         AtribuiValores(query, Campos, Valores);
         query.ExecSQL();
         return true;
@@ -161,7 +154,7 @@ bool TDM::TabelaExclui(const std::string& NomeTabela, const std::vector<std::str
 TDM::TravaNomeada::TravaNomeada(TDM& dm, const std::string& nome)
     : query_(&dm.conConexao), nome_("vendrasol." + nome)
 {
-    query_.SQL.Add("SELECT GET_LOCK(:NOME, :ESPERA) AS OBTIDA");
+    query_.SetSQL({"SELECT GET_LOCK(:NOME, :ESPERA) AS OBTIDA"});
     query_.ParamByName("NOME").AsString(nome_);
     query_.ParamByName("ESPERA").AsInteger(kSegundosEsperaTrava);
     query_.Open();
@@ -172,9 +165,7 @@ TDM::TravaNomeada::TravaNomeada(TDM& dm, const std::string& nome)
 TDM::TravaNomeada::~TravaNomeada()
 {
     try {
-        query_.Close();
-        query_.SQL.Clear();
-        query_.SQL.Add("SELECT RELEASE_LOCK(:NOME) AS LIBERADA");
+        query_.SetSQL({"SELECT RELEASE_LOCK(:NOME) AS LIBERADA"});
         query_.ParamByName("NOME").AsString(nome_);
         query_.Open();
         query_.Close();

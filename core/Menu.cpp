@@ -7,6 +7,10 @@
 #include "platform/rtl/Escape.h"
 
 #include <exception>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace vs {
 namespace {
@@ -37,18 +41,19 @@ constexpr char kPaginasDoPerfil[][100] = {
     "AND USUARIOS_PERFIS_MENUS.USP_CODIGO = :USP_CODIGO",
 };
 
-void IniciaConsulta(TZQuery& query)
+// The menu query's lines: the column lines, then `filtro`, then for a restricted profile
+// the profile's pages that `filtroDoPerfil` keeps, then the order.
+std::vector<std::string> ConsultaMenu(std::initializer_list<const char*> filtro,
+                                      std::initializer_list<const char*> filtroDoPerfil = {})
 {
-    query.Close();
-    query.SQL.Clear();
-    for (const char* linha : kCabecalho)
-        query.SQL.Add(linha);
-}
-
-void AdicionaPaginasDoPerfil(TZQuery& query)
-{
-    for (const char* linha : kPaginasDoPerfil)
-        query.SQL.Add(linha);
+    std::vector<std::string> linhas(std::begin(kCabecalho), std::end(kCabecalho));
+    linhas.insert(linhas.end(), filtro.begin(), filtro.end());
+    if (filtroDoPerfil.size() > 0) {
+        linhas.insert(linhas.end(), std::begin(kPaginasDoPerfil), std::end(kPaginasDoPerfil));
+        linhas.insert(linhas.end(), filtroDoPerfil.begin(), filtroDoPerfil.end());
+    }
+    linhas.push_back("ORDER BY MNU_INDICE");
+    return linhas;
 }
 
 std::string Icone(const std::string& classes)
@@ -83,35 +88,32 @@ std::string TfrmUserSession::MontaMenu()
         TZQuery& query = DM->qryConsulta1;
         bool restrito = false;
         if (usuario.Tipo == 1 && usuario.Perfil > 0 && !usuario.Master) {
-            query.Close();
-            query.SQL.Clear();
-            query.SQL.Add("SELECT * FROM USUARIOS_PERFIS_MENUS");
-            query.SQL.Add("WHERE USP_CODIGO = :USP_CODIGO");
+            query.SetSQL({"SELECT * FROM USUARIOS_PERFIS_MENUS",
+                          "WHERE USP_CODIGO = :USP_CODIGO"});
             query.ParamByName("USP_CODIGO").AsInteger(usuario.Perfil);
             query.Open();
             restrito = query.RecordCount() > 0;
         }
 
-        IniciaConsulta(query);
-        query.SQL.Add("WHERE MNU_PAI IS NULL");
         if (restrito) {
-            query.SQL.Add("AND (MNU_FORMULARIO IS NULL");
-            query.SQL.Add("OR MNU_FORMULARIO = '')");
-            AdicionaPaginasDoPerfil(query);
-            query.SQL.Add("WHERE SISTEMA_MENUS.MNU_PAI IS NULL");
-            query.SQL.Add("AND SISTEMA_MENUS.MNU_FORMULARIO IS NOT NULL");
-            query.SQL.Add("AND SISTEMA_MENUS.MNU_FORMULARIO <> ''");
-            query.SQL.Add("AND USUARIOS_PERFIS_MENUS.MNU_ACESSO = 1");
-            query.SQL.Add("ORDER BY MNU_INDICE");
+            query.SetSQL(ConsultaMenu({"WHERE MNU_PAI IS NULL",
+                                       "AND (MNU_FORMULARIO IS NULL",
+                                       "OR MNU_FORMULARIO = '')"},
+                                      {"WHERE SISTEMA_MENUS.MNU_PAI IS NULL",
+                                       "AND SISTEMA_MENUS.MNU_FORMULARIO IS NOT NULL",
+                                       "AND SISTEMA_MENUS.MNU_FORMULARIO <> ''",
+                                       "AND USUARIOS_PERFIS_MENUS.MNU_ACESSO = 1"}));
             query.ParamByName("USP_CODIGO").AsInteger(usuario.Perfil);
-        } else {
-            query.SQL.Add("AND MNU_PERFIL = :MNU_PERFIL");
-            if (!usuario.Gestor)
-                query.SQL.Add("AND MNU_GESTOR = :MNU_GESTOR");
-            query.SQL.Add("ORDER BY MNU_INDICE");
+        } else if (usuario.Gestor) {
+            query.SetSQL(ConsultaMenu({"WHERE MNU_PAI IS NULL",
+                                       "AND MNU_PERFIL = :MNU_PERFIL"}));
             query.ParamByName("MNU_PERFIL").AsInteger(usuario.Tipo);
-            if (!usuario.Gestor)
-                query.ParamByName("MNU_GESTOR").AsInteger(0);
+        } else {
+            query.SetSQL(ConsultaMenu({"WHERE MNU_PAI IS NULL",
+                                       "AND MNU_PERFIL = :MNU_PERFIL",
+                                       "AND MNU_GESTOR = :MNU_GESTOR"}));
+            query.ParamByName("MNU_PERFIL").AsInteger(usuario.Tipo);
+            query.ParamByName("MNU_GESTOR").AsInteger(0);
         }
         query.Open();
 
@@ -135,19 +137,16 @@ std::string TfrmUserSession::MontaSubMenu(int CodigoPai, bool Restrito)
 std::string TfrmUserSession::MontaSubMenu(int CodigoPai, bool Restrito, std::set<int>& gruposAbertos)
 {
     TZQuery query(&DM->conConexao);
-    IniciaConsulta(query);
-    query.SQL.Add("WHERE MNU_PAI = :MNU_CODIGO");
     if (Restrito) {
-        query.SQL.Add("AND (MNU_FORMULARIO IS NULL OR MNU_FORMULARIO = '')");
-        AdicionaPaginasDoPerfil(query);
-        query.SQL.Add("WHERE SISTEMA_MENUS.MNU_PAI = :MNU_CODIGO");
-        query.SQL.Add("AND MNU_FORMULARIO IS NOT NULL");
-        query.SQL.Add("AND MNU_FORMULARIO <> ''");
-        query.SQL.Add("AND USUARIOS_PERFIS_MENUS.MNU_ACESSO = 1");
-        query.SQL.Add("ORDER BY MNU_INDICE");
+        query.SetSQL(ConsultaMenu({"WHERE MNU_PAI = :MNU_CODIGO",
+                                   "AND (MNU_FORMULARIO IS NULL OR MNU_FORMULARIO = '')"},
+                                  {"WHERE SISTEMA_MENUS.MNU_PAI = :MNU_CODIGO",
+                                   "AND MNU_FORMULARIO IS NOT NULL",
+                                   "AND MNU_FORMULARIO <> ''",
+                                   "AND USUARIOS_PERFIS_MENUS.MNU_ACESSO = 1"}));
         query.ParamByName("USP_CODIGO").AsInteger(Sistema->Usuario->Perfil);
     } else {
-        query.SQL.Add("ORDER BY MNU_INDICE");
+        query.SetSQL(ConsultaMenu({"WHERE MNU_PAI = :MNU_CODIGO"}));
     }
     query.ParamByName("MNU_CODIGO").AsInteger(CodigoPai);
     query.Open();

@@ -2,6 +2,10 @@
 
 #include "platform/rtl/DateTime.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace vs {
 namespace {
 
@@ -53,14 +57,13 @@ std::string Serie(int ano, const std::string& cor, const TContagemMensal& contag
 
 TContagemMensal ContaConsultasDoAno(TZQuery& query, int ano)
 {
-    query.Close();
-    query.SQL.Clear();
-    query.SQL.Add("SELECT");
+    std::vector<std::string> linhas{"SELECT"};
     for (int mes = 1; mes <= 12; ++mes)
-        query.SQL.Add(LinhaDoMes(mes));
-    query.SQL.Add("FROM LOGS_CONSULTAS");
-    query.SQL.Add("WHERE LOG_DATAREGISTRO >= :DT_INICIAL");
-    query.SQL.Add("AND LOG_DATAREGISTRO <= :DT_FINAL");
+        linhas.push_back(LinhaDoMes(mes));
+    linhas.insert(linhas.end(), {"FROM LOGS_CONSULTAS",
+                                 "WHERE LOG_DATAREGISTRO >= :DT_INICIAL",
+                                 "AND LOG_DATAREGISTRO <= :DT_FINAL"});
+    query.SetSQL(std::move(linhas));
     query.ParamByName("DT_INICIAL").AsDateTime(EncodeDateTime(ano, 1, 1, 0, 0, 0));
     query.ParamByName("DT_FINAL").AsDateTime(EncodeDateTime(ano, 12, 31, 23, 59, 59));
     query.Open();

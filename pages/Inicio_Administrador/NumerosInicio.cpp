@@ -10,9 +10,7 @@ namespace {
 
 void Abre(TZQuery& query, const std::string& sql)
 {
-    query.Close();
-    query.SQL.Clear();
-    query.SQL.Add(sql);
+    query.SetSQL({sql});
     query.Open();
     query.First();
 }

@@ -1,7 +1,6 @@
 #include "pages/Notificacoes/ListaNotificacoes.h"
 
 #include "core/Log.h"
-#include "core/DefineSql.h"
 #include "pages/comum/Notificacao.h"
 #include "platform/rtl/Escape.h"
 
@@ -12,26 +11,24 @@ namespace {
 
 void ConsultaNotificacoes(TZQuery& query)
 {
-    DefineSql(query, {"SELECT",
-                      "COALESCE(NTF_SEQUENCIA,0) AS NTF_SEQUENCIA,",
-                      "NTF_DATAREGISTRO,",
-                      "COALESCE(NTF_TITULO,'') AS NTF_TITULO,",
-                      "NTF_TEXTO,",
-                      "COALESCE(NTF_ICONE,'') AS NTF_ICONE,",
-                      "COALESCE(NTF_TIPO,'info') AS NTF_TIPO,",
-                      "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
-                      "COALESCE(NTF_STATUS,0) AS NTF_STATUS",
-                      "FROM NOTIFICACOES",
-                      "ORDER BY NTF_DATAREGISTRO ASC"});
+    query.SetSQL({"SELECT",
+                  "COALESCE(NTF_SEQUENCIA,0) AS NTF_SEQUENCIA,",
+                  "NTF_DATAREGISTRO,",
+                  "COALESCE(NTF_TITULO,'') AS NTF_TITULO,",
+                  "NTF_TEXTO,",
+                  "COALESCE(NTF_ICONE,'') AS NTF_ICONE,",
+                  "COALESCE(NTF_TIPO,'info') AS NTF_TIPO,",
+                  "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
+                  "COALESCE(NTF_STATUS,0) AS NTF_STATUS",
+                  "FROM NOTIFICACOES",
+                  "ORDER BY NTF_DATAREGISTRO ASC"});
     query.Open();
 }
 
 // "E" when the code is in the NCM base, else "I".
 std::string LetraEdicao(TZQuery& query, const std::string& codigo)
 {
-    query.Close();
-    query.SQL.Clear();
-    query.SQL.Add("SELECT NCM_CODIGO FROM NCM WHERE NCM_CODIGO = :NCM_CODIGO");
+    query.SetSQL({"SELECT NCM_CODIGO FROM NCM WHERE NCM_CODIGO = :NCM_CODIGO"});
     query.ParamByName("NCM_CODIGO").AsString(codigo);
     query.Open();
     const bool existe = !query.Eof();
@@ -108,11 +105,9 @@ std::string MontaListaNotificacoes(TZQuery& qryLista, TZQuery& qryNCM, bool edit
 
 void AlternaLeituraNotificacao(TZQuery& qryComando, std::int64_t sequencia)
 {
-    qryComando.Close();
-    qryComando.SQL.Clear();
-    qryComando.SQL.Add("UPDATE NOTIFICACOES SET");
-    qryComando.SQL.Add("NTF_STATUS = CASE NTF_STATUS WHEN 0 THEN 1 WHEN 1 THEN 0 END");
-    qryComando.SQL.Add("WHERE NTF_SEQUENCIA = :NTF_SEQUENCIA");
+    qryComando.SetSQL({"UPDATE NOTIFICACOES SET",
+                       "NTF_STATUS = CASE NTF_STATUS WHEN 0 THEN 1 WHEN 1 THEN 0 END",
+                       "WHERE NTF_SEQUENCIA = :NTF_SEQUENCIA"});
     qryComando.ParamByName("NTF_SEQUENCIA").AsInteger(sequencia);
     qryComando.ExecSQL();
 }

@@ -1,6 +1,5 @@
 #include "pages/comum/NotificacoesCabecalho.h"
 
-#include "core/DefineSql.h"
 #include "pages/comum/Notificacao.h"
 #include "platform/rtl/Escape.h"
 
@@ -9,17 +8,17 @@ namespace {
 
 void ConsultaNaoLidas(TZQuery& query)
 {
-    DefineSql(query, {"SELECT",
-                      "COALESCE(NTF_SEQUENCIA,0) AS NTF_SEQUENCIA,",
-                      "NTF_DATAREGISTRO,",
-                      "COALESCE(NTF_TITULO,'') AS NTF_TITULO,",
-                      "NTF_TEXTO,",
-                      "COALESCE(NTF_ICONE,'') AS NTF_ICONE,",
-                      "COALESCE(NTF_TIPO,'') AS NTF_TIPO,",
-                      "COALESCE(NTF_STATUS,0) AS NTF_STATUS",
-                      "FROM NOTIFICACOES",
-                      "WHERE NTF_STATUS = 0",
-                      "ORDER BY NTF_DATAREGISTRO ASC"});
+    query.SetSQL({"SELECT",
+                  "COALESCE(NTF_SEQUENCIA,0) AS NTF_SEQUENCIA,",
+                  "NTF_DATAREGISTRO,",
+                  "COALESCE(NTF_TITULO,'') AS NTF_TITULO,",
+                  "NTF_TEXTO,",
+                  "COALESCE(NTF_ICONE,'') AS NTF_ICONE,",
+                  "COALESCE(NTF_TIPO,'') AS NTF_TIPO,",
+                  "COALESCE(NTF_STATUS,0) AS NTF_STATUS",
+                  "FROM NOTIFICACOES",
+                  "WHERE NTF_STATUS = 0",
+                  "ORDER BY NTF_DATAREGISTRO ASC"});
     query.Open();
 }
 

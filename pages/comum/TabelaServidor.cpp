@@ -49,14 +49,6 @@ std::string CondicaoPesquisa(const std::vector<std::string>& camposPesquisa)
     return condicao + ")";
 }
 
-void IniciaConsulta(TZQuery& query, const std::vector<std::string>& linhas)
-{
-    query.Close();
-    query.SQL.Clear();
-    for (const auto& linha : linhas)
-        query.SQL.Add(linha);
-}
-
 void AtribuiPesquisa(TZQuery& query, const TDefinicaoTabela& tabela, const std::string& padrao)
 {
     query.ParamByName(kParametroPesquisa).AsString(padrao);
@@ -84,7 +76,7 @@ std::int64_t ContaLinhas(TZQuery& query, const TDefinicaoTabela& tabela, const s
 {
     std::vector<std::string> linhas = tabela.LinhasContagem;
     linhas.push_back(condicao);
-    IniciaConsulta(query, linhas);
+    query.SetSQL(std::move(linhas));
     AtribuiPesquisa(query, tabela, padrao);
     query.Open();
     return query.FieldByName("TOTAL").AsInteger();
@@ -99,7 +91,7 @@ void AbrePagina(TZQuery& query, const TPedidoTabela& pedido, const TDefinicaoTab
     if (std::string ordem = ClausulaOrdem(pedido, tabela); !ordem.empty())
         linhas.push_back(std::move(ordem));
     linhas.emplace_back("LIMIT :Limit OFFSET :Offset");
-    IniciaConsulta(query, linhas);
+    query.SetSQL(std::move(linhas));
     AtribuiPesquisa(query, tabela, padrao);
     query.ParamByName("Limit").AsInteger(pedido.Quantidade);
     query.ParamByName("Offset").AsInteger(pedido.Inicio);

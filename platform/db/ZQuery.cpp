@@ -37,6 +37,15 @@ TZQuery::~TZQuery() {
     Connection = nullptr;
 }
 
+void TZQuery::SetSQL(std::initializer_list<std::string_view> lines) {
+    SetSQL(std::vector<std::string>(lines.begin(), lines.end()));
+}
+
+void TZQuery::SetSQL(std::vector<std::string> lines) {
+    Close();
+    SQL.Assign(std::move(lines));
+}
+
 void TZQuery::SyncParams() {
     if (paramsVersion_ == SQL.Version()) return;
     TParsedSql parsed = ParseNamedParams(SQL.Text());

@@ -7,9 +7,8 @@
 //
 //   TZQuery qry;
 //   qry.Connection = &conConexao;
-//   qry.SQL.Clear();
-//   qry.SQL.Add("SELECT ASS_NOME FROM ASSINANTES");
-//   qry.SQL.Add("WHERE ASS_CODIGO = :ASS_CODIGO");
+//   qry.SetSQL({"SELECT ASS_NOME FROM ASSINANTES",
+//               "WHERE ASS_CODIGO = :ASS_CODIGO"});
 //   qry.ParamByName("ASS_CODIGO").AsInteger(7);
 //   qry.Open();
 //   for (qry.First(); !qry.Eof(); qry.Next()) use(qry.FieldByName("ASS_NOME").AsString());
@@ -17,6 +16,7 @@
 // Every failure raises EDatabaseError with the server's message.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,7 +60,12 @@ public:
     ~TZQuery();
 
     ConnectionLink Connection{*this};
-    TSqlLines SQL;
+    TSqlLines SQL;  // read-only: set it with SetSQL
+
+    // Closes the query and replaces its SQL text by these lines, one per element; the
+    // parameters are read anew from the text (values given before are forgotten).
+    void SetSQL(std::initializer_list<std::string_view> lines);
+    void SetSQL(std::vector<std::string> lines);  // lines put together by code
 
     // The parameter of that name (case-insensitive); raises when the SQL has none.
     TZParam& ParamByName(std::string_view name);

@@ -87,7 +87,7 @@ TEST_F(CarregaDadosTest, PhotoIsServedFromTheUsersFolderOnlyWhenItsFileIsThere)
             CriaArquivo("users/" + caso.foto);
         db_->Exec("DELETE FROM USUARIOS");
         TZQuery insere(&db_->Connection());
-        insere.SQL.Add("INSERT INTO USUARIOS (USR_CODIGO, USR_FOTO) VALUES (1, :FOTO)");
+        insere.SetSQL({"INSERT INTO USUARIOS (USR_CODIGO, USR_FOTO) VALUES (1, :FOTO)"});
         insere.ParamByName("FOTO").AsString(caso.foto);
         insere.ExecSQL();
         sessao_->CarregaDadosUsuario(1);
@@ -129,7 +129,7 @@ TEST_F(CarregaDadosTest, LoadStampsTheLastAccessEvenWhenTheAccountLoadFails)
     db_->Exec("RENAME TABLE ASSINANTES_FORA TO ASSINANTES");
 
     TZQuery query(&db_->Connection());
-    query.SQL.Add("SELECT USR_CODIGO, USR_DATAULTIMOACESSO FROM USUARIOS ORDER BY USR_CODIGO");
+    query.SetSQL({"SELECT USR_CODIGO, USR_DATAULTIMOACESSO FROM USUARIOS ORDER BY USR_CODIGO"});
     query.Open();
     EXPECT_GE(query.FieldByName("USR_DATAULTIMOACESSO").AsDateTime(), antes);
     EXPECT_LE(query.FieldByName("USR_DATAULTIMOACESSO").AsDateTime(), Now());

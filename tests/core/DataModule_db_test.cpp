@@ -175,8 +175,7 @@ TEST_F(DataModuleTest, ConcurrentInsertersUnderTheNamedLockLoseNoRow)
                 try {
                     TDM::TravaNomeada trava(dm, "ASSINANTES");
                     const auto codigo = dm.RetornaAutoIncremento("ASSINANTES", "ASS_CODIGO", "", 1);
-                    dm.qryComando1.SQL.Clear();
-                    dm.qryComando1.SQL.Add("INSERT INTO ASSINANTES (ASS_CODIGO) VALUES (:ASS_CODIGO)");
+                    dm.qryComando1.SetSQL({"INSERT INTO ASSINANTES (ASS_CODIGO) VALUES (:ASS_CODIGO)"});
                     dm.qryComando1.ParamByName("ASS_CODIGO").AsInteger(codigo);
                     dm.qryComando1.ExecSQL();
                 } catch (const std::exception&) {

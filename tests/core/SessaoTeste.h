@@ -62,7 +62,7 @@ protected:
     static std::string Valor(const std::string& select)
     {
         TZQuery query(&db_->Connection());
-        query.SQL.Add(select);
+        query.SetSQL({select});
         query.Open();
         return query.Eof() ? std::string("<nenhuma linha>") : query.Field(0).AsString();
     }
@@ -73,8 +73,8 @@ protected:
                               std::optional<int> tipo, int status = 1)
     {
         TZQuery insere(&db_->Connection());
-        insere.SQL.Add("INSERT INTO USUARIOS (USR_CODIGO, USR_ID, USR_EMAIL, USR_SENHA, USR_TIPO, USR_STATUS, USR_NOME)");
-        insere.SQL.Add("VALUES (:C, :ID, :EMAIL, :SENHA, :TIPO, :STATUS, :NOME)");
+        insere.SetSQL({"INSERT INTO USUARIOS (USR_CODIGO, USR_ID, USR_EMAIL, USR_SENHA, USR_TIPO, USR_STATUS, USR_NOME)",
+                       "VALUES (:C, :ID, :EMAIL, :SENHA, :TIPO, :STATUS, :NOME)"});
         insere.ParamByName("C").AsInteger(codigo);
         insere.ParamByName("ID").AsString(Criptografa(id));
         insere.ParamByName("EMAIL").AsString(Criptografa(id + "@x.com"));

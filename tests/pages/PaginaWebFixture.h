@@ -90,7 +90,7 @@ protected:
     static std::string Valor(const std::string& select)
     {
         TZQuery query(&banco_->Connection());
-        query.SQL.Add(select);
+        query.SetSQL({select});
         query.Open();
         return query.Eof() ? std::string("<nenhuma>") : query.Field(0).AsString();
     }

@@ -125,7 +125,7 @@ TEST_F(SchemaTest, ScrambledSignInColumnsMatchOnlyTheSameText) {
     for (const auto& p : probes) {
         SCOPED_TRACE(p.column + " = '" + p.value + "'");
         TZQuery query(&Con());
-        query.SQL.Add("SELECT COUNT(*) FROM USUARIOS WHERE " + p.column + " = :V");
+        query.SetSQL({"SELECT COUNT(*) FROM USUARIOS WHERE " + p.column + " = :V"});
         query.ParamByName("V").AsString(p.value);
         query.Open();
         EXPECT_EQ(query.Field(0).AsInteger(), p.matches);
@@ -137,7 +137,7 @@ TEST_F(SchemaTest, ListSearchesIgnoreCaseAndAccents) {
     db_->Exec("INSERT INTO ASSINANTES (ASS_CODIGO, ASS_NOME, ASS_FANTASIA) "
               "VALUES (902, 'Souza Materiais de Construção Eireli', 'Souza Materiais')");
     TZQuery query(&Con());
-    query.SQL.Add("SELECT COUNT(*) FROM ASSINANTES WHERE (ASS_NOME LIKE :P OR ASS_FANTASIA LIKE :P)");
+    query.SetSQL({"SELECT COUNT(*) FROM ASSINANTES WHERE (ASS_NOME LIKE :P OR ASS_FANTASIA LIKE :P)"});
     for (const char* pattern : {"%CONSTRUCAO%", "%MATERIAIS%DE%", "%construção%"}) {
         SCOPED_TRACE(pattern);
         query.ParamByName("P").AsString(pattern);

@@ -13,7 +13,7 @@ namespace vs::test {
 // The first column of the first row of a SELECT, as an integer.
 inline std::int64_t Scalar(TZConnection& connection, const std::string& sql) {
     TZQuery query(&connection);
-    query.SQL.Add(sql);
+    query.SetSQL({sql});
     query.Open();
     return query.Field(0).AsInteger();
 }
@@ -21,7 +21,7 @@ inline std::int64_t Scalar(TZConnection& connection, const std::string& sql) {
 // The first column of every row of a SELECT, as texts.
 inline std::vector<std::string> Column(TZConnection& connection, const std::string& sql) {
     TZQuery query(&connection);
-    query.SQL.Add(sql);
+    query.SetSQL({sql});
     query.Open();
     std::vector<std::string> values;
     for (query.First(); !query.Eof(); query.Next()) values.push_back(query.Field(0).AsString());

@@ -42,7 +42,7 @@ protected:
     static int Status(int sequencia, bool& nulo)
     {
         TZQuery q(&Banco().Connection());
-        q.SQL.Add("SELECT NTF_STATUS FROM NOTIFICACOES WHERE NTF_SEQUENCIA = " + std::to_string(sequencia));
+        q.SetSQL({"SELECT NTF_STATUS FROM NOTIFICACOES WHERE NTF_SEQUENCIA = " + std::to_string(sequencia)});
         q.Open();
         nulo = q.FieldByName("NTF_STATUS").IsNull();
         return static_cast<int>(q.FieldByName("NTF_STATUS").AsInteger());

@@ -275,7 +275,7 @@ TEST_F(TabelaServidorTest, BadFieldsFailBeforeAnyQueryRuns)
 {
     TDefinicaoTabela tabela = Itens();
     tabela.LinhasContagem = {"SELECT COUNT(*) AS TOTAL", "FROM SEM_TABELA"};
-    query_.SQL.Add("-- nada");
+    query_.SetSQL({"-- nada"});
     EXPECT_EQ(Responde(Pedido({{"start", "x"}}), tabela), "");
     EXPECT_EQ(query_.SQL.Text().find("SEM_TABELA"), std::string::npos);  // no query was built
     const auto log = LinhasLog();

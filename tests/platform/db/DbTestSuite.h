@@ -37,7 +37,7 @@ protected:
     // Runs `sql` (one statement) on a query of its own and returns the query, open.
     std::unique_ptr<TZQuery> OpenOwn(const std::string& sql) {
         auto own = std::make_unique<TZQuery>(&connection);
-        own->SQL.Add(sql);
+        own->SetSQL({sql});
         own->Open();
         return own;
     }

@@ -19,10 +19,7 @@ protected:
     }
 
     void SelectOrdered() {
-        query.Close();
-        query.SQL.Clear();
-        query.SQL.Add("SELECT ID, NOME FROM C");
-        query.SQL.Add("ORDER BY ID");
+        query.SetSQL({"SELECT ID, NOME FROM C", "ORDER BY ID"});
         query.Open();
     }
 
@@ -59,7 +56,7 @@ TEST_F(QueryCursorTest, AFieldFollowsTheCursor) {
 }
 
 TEST_F(QueryCursorTest, PagesWithLimitAndOffsetParameters) {
-    query.SQL.Add("SELECT ID FROM C ORDER BY ID LIMIT :Limit OFFSET :Offset");
+    query.SetSQL({"SELECT ID FROM C ORDER BY ID LIMIT :Limit OFFSET :Offset"});
     query.ParamByName("Limit").AsInteger(2);
     query.ParamByName("Offset").AsInteger(1);
     query.Open();
@@ -68,7 +65,7 @@ TEST_F(QueryCursorTest, PagesWithLimitAndOffsetParameters) {
 }
 
 TEST_F(QueryCursorTest, AnEmptyResultIsAtItsEndAndReadsNull) {
-    query.SQL.Add("SELECT ID, NOME FROM C WHERE ID = :ID");
+    query.SetSQL({"SELECT ID, NOME FROM C WHERE ID = :ID"});
     query.ParamByName("ID").AsInteger(99);
     query.Open();
     EXPECT_TRUE(query.Active());
@@ -99,7 +96,7 @@ TEST_F(QueryCursorTest, OpenRunsTheStatementAgainEvenWhenOpen) {
 }
 
 TEST_F(QueryCursorTest, ExecSqlReportsTheRowsItChanged) {
-    query.SQL.Add("UPDATE C SET NOME = UPPER(NOME) WHERE ID >= :ID");
+    query.SetSQL({"UPDATE C SET NOME = UPPER(NOME) WHERE ID >= :ID"});
     query.ParamByName("ID").AsInteger(2);
     EXPECT_EQ(query.ExecSQL(), 2);
     EXPECT_EQ(query.RowsAffected(), 2);
@@ -107,25 +104,21 @@ TEST_F(QueryCursorTest, ExecSqlReportsTheRowsItChanged) {
     EXPECT_EQ(OpenOwn("SELECT NOME FROM C WHERE ID = 3")->FieldByName("NOME").AsString(), "TRES");
 
     // A SELECT run as a command counts its rows and leaves the session ready.
-    query.SQL.Clear();
-    query.SQL.Add("SELECT ID FROM C");
+    query.SetSQL({"SELECT ID FROM C"});
     EXPECT_EQ(query.ExecSQL(), 3);
     EXPECT_EQ(OpenOwn("SELECT 1 AS UM")->FieldByName("UM").AsInteger(), 1);
 }
 
 TEST_F(QueryCursorTest, OneQueryServesStatementAfterStatement) {
     SelectOrdered();
-    query.Close();
-    query.SQL.Clear();
-    query.SQL.Add("SELECT COUNT(*) AS TOTAL FROM C WHERE ID > :ID");
+    query.SetSQL({"SELECT COUNT(*) AS TOTAL FROM C WHERE ID > :ID"});
+    EXPECT_FALSE(query.Active());  // setting the text closes the query
     query.ParamByName("ID").AsInteger(1);
     query.Open();
     EXPECT_EQ(query.FieldByName("TOTAL").AsInteger(), 2);
     EXPECT_FALSE(query.FindField("NOME").has_value());
 
-    query.Close();
-    query.SQL.Clear();
-    query.SQL.Add("DELETE FROM C WHERE ID = :ID");
+    query.SetSQL({"DELETE FROM C WHERE ID = :ID"});
     EXPECT_EQ(DatabaseErrorOf([&] { query.ExecSQL(); }), "no value given for parameter ID");
     query.ParamByName("ID").AsInteger(1);
     EXPECT_EQ(query.ExecSQL(), 1);
@@ -134,17 +127,14 @@ TEST_F(QueryCursorTest, OneQueryServesStatementAfterStatement) {
 TEST_F(QueryCursorTest, PreparesAgainOnlyWhenTheTextChanges) {
     const auto before = PreparedSoFar();  // the status query is prepared here, once
     for (int id = 1; id <= 3; ++id) {
-        query.Close();
-        query.SQL.Clear();
-        query.SQL.Add("SELECT NOME FROM C WHERE ID = :ID");
+        query.SetSQL({"SELECT NOME FROM C WHERE ID = :ID"});
         query.ParamByName("ID").AsInteger(id);
         query.Open();
         EXPECT_EQ(query.RecordCount(), 1);
     }
     EXPECT_EQ(PreparedSoFar() - before, 2);  // the second status query, and the loop's one
 
-    query.SQL.Clear();
-    query.SQL.Add("SELECT NOME FROM C WHERE ID = :ID + 0");
+    query.SetSQL({"SELECT NOME FROM C WHERE ID = :ID + 0"});
     query.ParamByName("ID").AsInteger(1);
     query.Open();
     EXPECT_EQ(PreparedSoFar() - before, 4);

@@ -15,8 +15,7 @@ protected:
     }
 
     EDatabaseError RaisedBy(const std::string& sql) {
-        query.SQL.Clear();
-        query.SQL.Add(sql);
+        query.SetSQL({sql});
         try {
             query.ExecSQL();
         } catch (const EDatabaseError& error) {
@@ -42,28 +41,26 @@ TEST_F(QueryErrorsTest, CarriesTheServersMessageAndNumber) {
     EXPECT_NE(std::string(syntax.what()).find("near 'SELEC 1'"), std::string::npos) << syntax.what();
 
     // The same query goes on working.
-    query.SQL.Clear();
-    query.SQL.Add("SELECT NOME FROM E");
+    query.SetSQL({"SELECT NOME FROM E"});
     query.Open();
     EXPECT_EQ(query.FieldByName("NOME").AsString(), "a");
 }
 
 TEST_F(QueryErrorsTest, OpenRefusesAStatementWithoutRowsAndDoesNotRunIt) {
-    query.SQL.Add("INSERT INTO E VALUES (5, 'x')");
+    query.SetSQL({"INSERT INTO E VALUES (5, 'x')"});
     EXPECT_EQ(DatabaseErrorOf([&] { query.Open(); }), "the statement returns no rows to open");
     EXPECT_EQ(OpenOwn("SELECT COUNT(*) AS N FROM E")->FieldByName("N").AsInteger(), 0);
 }
 
 TEST_F(QueryErrorsTest, ARawPlaceholderIsRefused) {
-    query.SQL.Add("SELECT NOME FROM E WHERE ID = ? OR ID = :ID");
+    query.SetSQL({"SELECT NOME FROM E WHERE ID = ? OR ID = :ID"});
     query.ParamByName("ID").AsInteger(1);
     EXPECT_EQ(DatabaseErrorOf([&] { query.Open(); }),
               "the SQL text holds a \"?\" placeholder; write parameters as :NAME");
 }
 
 TEST_F(QueryErrorsTest, ColonsInQuotesAndCommentsReachTheServerUntouched) {
-    query.SQL.Add("SELECT ':X' AS A, :Y AS B, \":Z\" AS C -- :W");
-    query.SQL.Add(", 1 AS D /* :V */");
+    query.SetSQL({"SELECT ':X' AS A, :Y AS B, \":Z\" AS C -- :W", ", 1 AS D /* :V */"});
     query.ParamByName("Y").AsString("y");
     query.Open();
     EXPECT_EQ(query.FieldByName("A").AsString(), ":X");
@@ -73,7 +70,7 @@ TEST_F(QueryErrorsTest, ColonsInQuotesAndCommentsReachTheServerUntouched) {
 }
 
 TEST_F(QueryErrorsTest, AFieldThatCannotBeConvertedNamesItself) {
-    query.SQL.Add("SELECT 'abc' AS CFO_CODIGO");
+    query.SetSQL({"SELECT 'abc' AS CFO_CODIGO"});
     query.Open();
     EXPECT_EQ(DatabaseErrorOf([&] { query.FieldByName("CFO_CODIGO").AsInteger(); }),
               "field CFO_CODIGO: 'abc' is not a valid integer");

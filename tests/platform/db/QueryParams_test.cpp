@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/ZConnection.h"
@@ -22,7 +24,7 @@ std::string MessageOf(const std::function<void()>& action) {
 
 TEST(QueryParamsTest, NamesAreCaseInsensitiveAndRepeatedNamesAreOneParameter) {
     TZQuery qry;
-    qry.SQL.Add("WHERE USR_EMAIL = :USR_LOGIN OR USR_ID = :usr_login AND X = :Other");
+    qry.SetSQL({"WHERE USR_EMAIL = :USR_LOGIN OR USR_ID = :usr_login AND X = :Other"});
     EXPECT_EQ(qry.ParamCount(), 2);
     qry.ParamByName("Usr_Login").AsString("a");
     EXPECT_EQ(qry.ParamByName("USR_LOGIN").Value(), TValue("a"));
@@ -30,7 +32,7 @@ TEST(QueryParamsTest, NamesAreCaseInsensitiveAndRepeatedNamesAreOneParameter) {
 
 TEST(QueryParamsTest, UnknownParameterRaises) {
     TZQuery qry;
-    qry.SQL.Add("SELECT :A");
+    qry.SetSQL({"SELECT :A"});
     EXPECT_EQ(MessageOf([&] { qry.ParamByName("B"); }), "parameter B not found in the SQL text");
 }
 
@@ -39,7 +41,7 @@ TEST(QueryParamsTest, RunningWithAnUnboundParameterRaisesBeforeTouchingTheServer
     unreachable.HostName = "127.0.0.1";
     unreachable.Port = 1;
     TZQuery qry(&unreachable);
-    qry.SQL.Add("SELECT :A + :B");
+    qry.SetSQL({"SELECT :A + :B"});
     qry.ParamByName("A").AsInteger(1);
     EXPECT_EQ(MessageOf([&] { qry.Open(); }), "no value given for parameter B");
     EXPECT_EQ(MessageOf([&] { qry.ExecSQL(); }), "no value given for parameter B");
@@ -48,7 +50,7 @@ TEST(QueryParamsTest, RunningWithAnUnboundParameterRaisesBeforeTouchingTheServer
 
 TEST(QueryParamsTest, ClearBindsNullAndZeroDatesBindNull) {
     TZQuery qry;
-    qry.SQL.Add("SELECT :A, :B, :C");
+    qry.SetSQL({"SELECT :A, :B, :C"});
     qry.ParamByName("A").Clear();
     qry.ParamByName("B").AsDateTime(TDateTime{});
     qry.ParamByName("C").AsDate(TDateTime{2024, 5, 6, 7, 8, 9});
@@ -58,18 +60,28 @@ TEST(QueryParamsTest, ClearBindsNullAndZeroDatesBindNull) {
     EXPECT_EQ(qry.ParamByName("C").Value(), TValue::Date({2024, 5, 6, 0, 0, 0}));
 }
 
+TEST(QueryParamsTest, SetSqlReplacesTheWholeTextLineByLine) {
+    TZQuery qry;
+    qry.SetSQL({"SELECT :A", "FROM T"});
+    qry.SetSQL(std::vector<std::string>{"SELECT :B", "FROM U", "WHERE 1"});
+    EXPECT_EQ(qry.SQL.Count(), 3);
+    EXPECT_EQ(qry.SQL[1], "FROM U");
+    EXPECT_EQ(qry.SQL.Text(), "SELECT :B\nFROM U\nWHERE 1");
+    EXPECT_EQ(qry.ParamCount(), 1);
+    EXPECT_EQ(MessageOf([&] { qry.ParamByName("A"); }), "parameter A not found in the SQL text");
+}
+
 TEST(QueryParamsTest, ChangingTheSqlForgetsTheValues) {
     TZQuery qry;
-    qry.SQL.Add("SELECT :A");
+    qry.SetSQL({"SELECT :A"});
     qry.ParamByName("A").AsInteger(1);
-    qry.SQL.Clear();
-    qry.SQL.Add("SELECT :A");
+    qry.SetSQL({"SELECT :A"});
     EXPECT_FALSE(qry.ParamByName("A").Bound());
 }
 
 TEST(QueryParamsTest, QueryWithoutConnectionRaises) {
     TZQuery qry;
-    qry.SQL.Add("SELECT 1");
+    qry.SetSQL({"SELECT 1"});
     EXPECT_EQ(MessageOf([&] { qry.Open(); }), "the query has no database connection");
 }
 
@@ -81,7 +93,7 @@ TEST(QueryParamsTest, QueryOutlivingItsConnectionRaisesInsteadOfCrashing) {
         EXPECT_EQ(static_cast<TZConnection*>(qry.Connection), &connection);
     }
     EXPECT_EQ(static_cast<TZConnection*>(qry.Connection), nullptr);
-    qry.SQL.Add("SELECT 1");
+    qry.SetSQL({"SELECT 1"});
     EXPECT_EQ(MessageOf([&] { qry.Open(); }), "the query has no database connection");
 }
 

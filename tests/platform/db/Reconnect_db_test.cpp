@@ -13,8 +13,7 @@ namespace {
 class ReconnectTest : public DbTestSuite {
 protected:
     std::int64_t SessionId(TZQuery& qry) {
-        qry.SQL.Clear();
-        qry.SQL.Add("SELECT CONNECTION_ID() AS ID");
+        qry.SetSQL({"SELECT CONNECTION_ID() AS ID"});
         qry.Open();
         return qry.FieldByName("ID").AsInteger();
     }
@@ -22,7 +21,7 @@ protected:
 
 TEST_F(ReconnectTest, AQueryConnectsAConfiguredConnection) {
     EXPECT_FALSE(connection.Connected());
-    query.SQL.Add("SELECT DATABASE() AS DB, @@character_set_connection AS CS");
+    query.SetSQL({"SELECT DATABASE() AS DB, @@character_set_connection AS CS"});
     query.Open();
     EXPECT_TRUE(connection.Connected());
     EXPECT_EQ(query.FieldByName("DB").AsString(), Database().Name());
@@ -43,7 +42,7 @@ TEST_F(ReconnectTest, AClosedConnectionIsReopenedByTheNextQuery) {
 TEST_F(ReconnectTest, AnUnreachableServerFailsEachQueryUntilItIsReachable) {
     const int rightPort = connection.Port;
     connection.Port = 1;  // nothing listens there
-    query.SQL.Add("SELECT 1 AS UM");
+    query.SetSQL({"SELECT 1 AS UM"});
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto message = DatabaseErrorOf([&] { query.Open(); });
         EXPECT_NE(message.find("Can't connect"), std::string::npos) << message;
@@ -70,7 +69,7 @@ TEST_F(ReconnectTest, QueriesSurviveTheirConnection) {
     auto doomed = std::make_unique<TZConnection>();
     Database().Connect(*doomed);
     TZQuery held(doomed.get());
-    held.SQL.Add("SELECT 'kept' AS V");
+    held.SetSQL({"SELECT 'kept' AS V"});
     held.Open();  // holds a prepared statement of that session
     doomed.reset();
 

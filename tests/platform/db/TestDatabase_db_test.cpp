@@ -20,7 +20,7 @@ bool DatabaseExists(const std::string& name) {
     connection.User = server.User;
     connection.Password = server.Password;
     TZQuery query(&connection);
-    query.SQL.Add("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :NAME");
+    query.SetSQL({"SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = :NAME"});
     query.ParamByName("NAME").AsString(name);
     query.Open();
     return query.RecordCount() == 1;
@@ -38,7 +38,7 @@ TEST(TestDatabaseTest, EachFixtureHasItsOwnDatabaseUntilItGoes) {
         TZConnection connection;
         b.Connect(connection);
         TZQuery query(&connection);
-        query.SQL.Add("SELECT COUNT(*) AS N FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()");
+        query.SetSQL({"SELECT COUNT(*) AS N FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"});
         query.Open();
         EXPECT_EQ(query.FieldByName("N").AsInteger(), 0);
     }
@@ -49,8 +49,8 @@ TEST(TestDatabaseTest, LoadsTheSchema) {
     if (!std::filesystem::exists(std::string(VS_SOURCE_DIR) + "/sql/schema.sql")) GTEST_SKIP() << "no sql/schema.sql yet";
     TestDatabase db;
     TZQuery query(&db.Connection());
-    query.SQL.Add("SELECT COUNT(*) AS N FROM information_schema.TABLES");
-    query.SQL.Add("WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN ('USUARIOS', 'ASSINANTES', 'NCM')");
+    query.SetSQL({"SELECT COUNT(*) AS N FROM information_schema.TABLES",
+                  "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN ('USUARIOS', 'ASSINANTES', 'NCM')"});
     query.Open();
     EXPECT_EQ(query.FieldByName("N").AsInteger(), 3);
 }

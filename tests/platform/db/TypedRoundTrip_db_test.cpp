@@ -20,16 +20,14 @@ protected:
     }
 
     void Insert(int id, const char* column, const TValue& value) {
-        query.SQL.Clear();
-        query.SQL.Add(std::string("INSERT INTO RT (ID, ") + column + ") VALUES (:ID, :VALUE)");
+        query.SetSQL({std::string("INSERT INTO RT (ID, ") + column + ") VALUES (:ID, :VALUE)"});
         query.ParamByName("ID").AsInteger(id);
         query.ParamByName("VALUE").Value(value);
         ASSERT_EQ(query.ExecSQL(), 1);
     }
 
     TZField Select(int id, const char* column) {
-        query.SQL.Clear();
-        query.SQL.Add(std::string("SELECT ") + column + " FROM RT WHERE ID = :ID");
+        query.SetSQL({std::string("SELECT ") + column + " FROM RT WHERE ID = :ID"});
         query.ParamByName("ID").AsInteger(id);
         query.Open();
         EXPECT_EQ(query.RecordCount(), 1);
@@ -56,8 +54,7 @@ TEST_F(TypedRoundTripTest, TextsComeBackByteForByteAndMatchAsParameters) {
         Insert(++id, "TXT", text);
         EXPECT_EQ(Select(id, "TXT").AsString(), text);
 
-        query.SQL.Clear();
-        query.SQL.Add("SELECT ID FROM RT WHERE TXT = :TXT AND ID = :ID");
+        query.SetSQL({"SELECT ID FROM RT WHERE TXT = :TXT AND ID = :ID"});
         query.ParamByName("TXT").AsString(text);
         query.ParamByName("ID").AsInteger(id);
         query.Open();
@@ -91,8 +88,7 @@ TEST_F(TypedRoundTripTest, IntegersFloatsAndDecimalsKeepTheirValues) {
     Insert(4, "F", 0.1);
     EXPECT_EQ(Select(4, "F").AsFloat(), 0.1);
 
-    query.SQL.Clear();
-    query.SQL.Add("INSERT INTO RT (ID, D) VALUES (5, :D)");
+    query.SetSQL({"INSERT INTO RT (ID, D) VALUES (5, :D)"});
     query.ParamByName("D").AsFloat(12.5);
     query.ExecSQL();
     const TZField decimal = Select(5, "D");
@@ -114,18 +110,14 @@ TEST_F(TypedRoundTripTest, DatesAndDateTimesKeepTheirParts) {
     EXPECT_EQ(Select(1, "DT").AsDateTime(), leapDay);
     EXPECT_EQ(Select(1, "DT").AsString(), "2024-02-29 13:14:15");
 
-    query.SQL.Clear();
-    query.SQL.Add("INSERT INTO RT (ID, DA) VALUES (2, :DA)");
+    query.SetSQL({"INSERT INTO RT (ID, DA) VALUES (2, :DA)"});
     query.ParamByName("DA").AsDate(leapDay);
     query.ExecSQL();
     EXPECT_EQ(Select(2, "DA").AsDateTime(), (TDateTime{2024, 2, 29, 0, 0, 0}));
     EXPECT_EQ(Select(2, "DA").AsString(), "2024-02-29");
 
     // Both bounds of a range count, as the monthly counts need.
-    query.SQL.Clear();
-    query.SQL.Add("SELECT COUNT(*) AS N FROM RT");
-    query.SQL.Add("WHERE DT >= :DT_INICIAL");
-    query.SQL.Add("AND DT <= :DT_FINAL");
+    query.SetSQL({"SELECT COUNT(*) AS N FROM RT", "WHERE DT >= :DT_INICIAL", "AND DT <= :DT_FINAL"});
     query.ParamByName("DT_INICIAL").AsDateTime({2024, 1, 1, 0, 0, 0});
     query.ParamByName("DT_FINAL").AsDateTime(leapDay);
     query.Open();
@@ -133,7 +125,7 @@ TEST_F(TypedRoundTripTest, DatesAndDateTimesKeepTheirParts) {
 }
 
 TEST_F(TypedRoundTripTest, NullGoesInAndReadsAsEmptyValues) {
-    query.SQL.Add("INSERT INTO RT (ID, TXT, I, DT) VALUES (1, :TXT, :I, :DT)");
+    query.SetSQL({"INSERT INTO RT (ID, TXT, I, DT) VALUES (1, :TXT, :I, :DT)"});
     query.ParamByName("TXT").Clear();
     query.ParamByName("I").Value(TValue::Null());
     query.ParamByName("DT").AsDateTime(TDateTime{});  // "no date"
@@ -155,13 +147,7 @@ TEST_F(TypedRoundTripTest, VariantValuesBindByTheirKind) {
     const TValue values[] = {TValue(7), TValue("7"), TValue(7.0)};
     Insert(7, "TXT", "seven");
     for (const auto& value : values) {
-        query.SQL.Clear();
-        query.SQL.Add("Select");
-        query.SQL.Add("TXT");
-        query.SQL.Add("From");
-        query.SQL.Add("RT");
-        query.SQL.Add("Where");
-        query.SQL.Add("ID=:ID");
+        query.SetSQL({"Select", "TXT", "From", "RT", "Where", "ID=:ID"});
         query.ParamByName("ID").Value(value);
         query.Open();
         EXPECT_FALSE(query.Eof()) << value.AsString();

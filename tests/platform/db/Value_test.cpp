@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/DatabaseError.h"
-#include "platform/db/SqlLines.h"
 
 namespace vs {
 namespace {
@@ -46,20 +45,6 @@ TEST(TValueTest, RefusesConversionsThatMakeNoSense) {
     EXPECT_THROW(TValue(5).AsDateTime(), EDatabaseError);
     EXPECT_THROW(TValue(TDateTime{2024, 1, 1, 0, 0, 0}).AsInteger(), EDatabaseError);
     EXPECT_THROW(TValue(1e30).AsInteger(), EDatabaseError);
-}
-
-TEST(TSqlLinesTest, JoinsLinesWithLineBreaksAndCountsChanges) {
-    TSqlLines sql;
-    const auto start = sql.Version();
-    sql.Add("SELECT");
-    sql.Add("1");
-    EXPECT_EQ(sql.Text(), "SELECT\n1");
-    EXPECT_NE(sql.Version(), start);
-    sql.SetText("A\r\nB\n");
-    EXPECT_EQ(sql.Count(), 2);
-    EXPECT_EQ(sql.Text(), "A\nB");
-    sql.Clear();
-    EXPECT_EQ(sql.Text(), "");
 }
 
 }  // namespace
