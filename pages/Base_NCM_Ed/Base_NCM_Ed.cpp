@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "core/DefineSql.h"
 #include "core/Formatacao.h"
 #include "core/Log.h"
 #include "core/Navegacao.h"
@@ -135,9 +134,9 @@ bool TfrmBase_NCM_Ed::MostraEdicao(const std::string& codigo)
 {
     CodigoNCM = codigo;
     TZQuery& query = DM().qryConsulta2;
-    DefineSql(query, {"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
-                      "COALESCE(NCM_DESCRICAO,'') AS NCM_DESCRICAO,", "COALESCE(NCM_STATUS,1) AS NCM_STATUS",
-                      "FROM NCM", "WHERE NCM_CODIGO = :NCM_CODIGO"});
+    query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
+                  "COALESCE(NCM_DESCRICAO,'') AS NCM_DESCRICAO,", "COALESCE(NCM_STATUS,1) AS NCM_STATUS",
+                  "FROM NCM", "WHERE NCM_CODIGO = :NCM_CODIGO"});
     query.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
     query.Open();
     if (query.Eof()) {
@@ -226,10 +225,10 @@ void TfrmBase_NCM_Ed::ExcluiLinha(const std::string& texto)
     TZQuery& query = DM().qryComando2;
     const TChaveLinha chave = LeChaveLinha(texto);
     if (const auto* icms = std::get_if<TChaveICMS>(&chave)) {
-        DefineSql(query, {"DELETE FROM NCM_TRIBUTACAO_ICMSIPI", "WHERE NCM_CODIGO = :NCM_CODIGO",
-                          "AND TIC_TIPOOPERACAO = :TIC_TIPOOPERACAO", "AND TIC_UF = :TIC_UF",
-                          "AND TIC_REGIME = :TIC_REGIME", "AND TIC_TIPOTRANSACAO = :TIC_TIPOTRANSACAO",
-                          "AND TIC_ORIGEM = :TIC_ORIGEM"});
+        query.SetSQL({"DELETE FROM NCM_TRIBUTACAO_ICMSIPI", "WHERE NCM_CODIGO = :NCM_CODIGO",
+                      "AND TIC_TIPOOPERACAO = :TIC_TIPOOPERACAO", "AND TIC_UF = :TIC_UF",
+                      "AND TIC_REGIME = :TIC_REGIME", "AND TIC_TIPOTRANSACAO = :TIC_TIPOTRANSACAO",
+                      "AND TIC_ORIGEM = :TIC_ORIGEM"});
         query.ParamByName("NCM_CODIGO").AsString(icms->NCM);
         query.ParamByName("TIC_TIPOOPERACAO").AsInteger(icms->TipoOperacao);
         query.ParamByName("TIC_UF").AsString(icms->UF);
@@ -241,9 +240,9 @@ void TfrmBase_NCM_Ed::ExcluiLinha(const std::string& texto)
         AddToInitProc(NotificaSucesso("Exclusão de Tributação", "Tributação de ICMS/IPI excluída com sucesso!",
                                       "far fa-check-circle", "2000"));
     } else if (const auto* pis = std::get_if<TChavePIS>(&chave)) {
-        DefineSql(query, {"DELETE FROM NCM_TRIBUTACAO_PISCOFINS", "WHERE NCM_CODIGO = :NCM_CODIGO",
-                          "AND TPC_TIPOOPERACAO = :TPC_TIPOOPERACAO", "AND TPC_REGIME = :TPC_REGIME",
-                          "AND TPC_TIPOTRANSACAO = :TPC_TIPOTRANSACAO"});
+        query.SetSQL({"DELETE FROM NCM_TRIBUTACAO_PISCOFINS", "WHERE NCM_CODIGO = :NCM_CODIGO",
+                      "AND TPC_TIPOOPERACAO = :TPC_TIPOOPERACAO", "AND TPC_REGIME = :TPC_REGIME",
+                      "AND TPC_TIPOTRANSACAO = :TPC_TIPOTRANSACAO"});
         query.ParamByName("NCM_CODIGO").AsString(pis->NCM);
         query.ParamByName("TPC_TIPOOPERACAO").AsInteger(pis->TipoOperacao);
         query.ParamByName("TPC_REGIME").AsInteger(pis->Regime);
@@ -253,7 +252,7 @@ void TfrmBase_NCM_Ed::ExcluiLinha(const std::string& texto)
         AddToInitProc(NotificaSucesso("Exclusão de Tributação", "Tributação de PIS/COFINS excluída com sucesso!",
                                       "far fa-check-circle", "2000"));
     } else if (const auto* gtin = std::get_if<TChaveGTIN>(&chave)) {
-        DefineSql(query, {"DELETE FROM NCM_GTIN", "WHERE NCM_CODIGO = :NCM_CODIGO", "AND GTI_CODIGO = :GTI_CODIGO"});
+        query.SetSQL({"DELETE FROM NCM_GTIN", "WHERE NCM_CODIGO = :NCM_CODIGO", "AND GTI_CODIGO = :GTI_CODIGO"});
         query.ParamByName("NCM_CODIGO").AsString(gtin->NCM);
         query.ParamByName("GTI_CODIGO").AsString(gtin->GTIN);
         query.ExecSQL();
@@ -291,13 +290,13 @@ void TfrmBase_NCM_Ed::GravarNCM()
     TZQuery& query = DM().qryComando1;
     const TDateTime agora = Now();
     if (Inserindo) {
-        DefineSql(query, {"INSERT INTO NCM (", "NCM_CODIGO,", "NCM_DESCRICAO,", "NCM_STATUS,", "NCM_DATACADASTRO,",
-                          "NCM_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":NCM_DESCRICAO,", ":NCM_STATUS,",
-                          ":NCM_DATACADASTRO,", ":NCM_DATAULTIMAALTERACAO", ")"});
+        query.SetSQL({"INSERT INTO NCM (", "NCM_CODIGO,", "NCM_DESCRICAO,", "NCM_STATUS,", "NCM_DATACADASTRO,",
+                      "NCM_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":NCM_DESCRICAO,", ":NCM_STATUS,",
+                      ":NCM_DATACADASTRO,", ":NCM_DATAULTIMAALTERACAO", ")"});
         query.ParamByName("NCM_DATACADASTRO").AsDateTime(agora);
     } else {
-        DefineSql(query, {"UPDATE NCM SET", "NCM_DESCRICAO = :NCM_DESCRICAO,", "NCM_STATUS = :NCM_STATUS,",
-                          "NCM_DATAULTIMAALTERACAO = :NCM_DATAULTIMAALTERACAO", "WHERE NCM_CODIGO = :NCM_CODIGO;"});
+        query.SetSQL({"UPDATE NCM SET", "NCM_DESCRICAO = :NCM_DESCRICAO,", "NCM_STATUS = :NCM_STATUS,",
+                      "NCM_DATAULTIMAALTERACAO = :NCM_DATAULTIMAALTERACAO", "WHERE NCM_CODIGO = :NCM_CODIGO;"});
     }
     const std::string codigo = edtNCM_CODIGO->Text();
     std::int32_t status = 0;

@@ -4,7 +4,6 @@
 
 #include <exception>
 
-#include "core/DefineSql.h"
 #include "core/Formatacao.h"
 #include "core/Log.h"
 #include "core/ScriptsNotificacao.h"
@@ -64,9 +63,9 @@ void TfrmBase_NCM_Ed::EditaGTIN(const std::string& NCM, const std::string& GTIN)
 {
     TZQuery& query = UserSession()->DM->qryConsulta2;
     try {
-        DefineSql(query, {"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,", "COALESCE(GTI_CODIGO,'') AS GTI_CODIGO,",
-                          "COALESCE(GTI_DESCRICAO,'') AS GTI_DESCRICAO", "FROM NCM_GTIN",
-                          "WHERE NCM_CODIGO = :NCM_CODIGO", "AND GTI_CODIGO = :GTI_CODIGO"});
+        query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,", "COALESCE(GTI_CODIGO,'') AS GTI_CODIGO,",
+                      "COALESCE(GTI_DESCRICAO,'') AS GTI_DESCRICAO", "FROM NCM_GTIN",
+                      "WHERE NCM_CODIGO = :NCM_CODIGO", "AND GTI_CODIGO = :GTI_CODIGO"});
         query.ParamByName("NCM_CODIGO").AsString(NCM);
         query.ParamByName("GTI_CODIGO").AsString(GTIN);
         query.Open();
@@ -125,8 +124,8 @@ void TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick()
     TDM& dm = *UserSession()->DM;
     const bool gravou = GravaComCabecalho([&] {
         TZQuery& consulta = dm.qryConsulta2;
-        DefineSql(consulta, {"SELECT COALESCE(NCM_CODIGO,'') AS NCM_CODIGO", "FROM NCM_GTIN",
-                             "WHERE GTI_CODIGO = :GTI_CODIGO", "AND NCM_CODIGO <> :NCM_CODIGO"});
+        consulta.SetSQL({"SELECT COALESCE(NCM_CODIGO,'') AS NCM_CODIGO", "FROM NCM_GTIN",
+                         "WHERE GTI_CODIGO = :GTI_CODIGO", "AND NCM_CODIGO <> :NCM_CODIGO"});
         consulta.ParamByName("GTI_CODIGO").AsString(digitos);
         consulta.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
         consulta.Open();
@@ -139,9 +138,9 @@ void TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick()
         }
         consulta.Close();
         TZQuery& comando = dm.qryComando1;
-        DefineSql(comando, {"REPLACE INTO NCM_GTIN (", "NCM_CODIGO,", "GTI_CODIGO,", "GTI_DESCRICAO,",
-                            "GTI_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":GTI_CODIGO,", ":GTI_DESCRICAO,",
-                            ":GTI_DATAULTIMAALTERACAO", ")"});
+        comando.SetSQL({"REPLACE INTO NCM_GTIN (", "NCM_CODIGO,", "GTI_CODIGO,", "GTI_DESCRICAO,",
+                        "GTI_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":GTI_CODIGO,", ":GTI_DESCRICAO,",
+                        ":GTI_DATAULTIMAALTERACAO", ")"});
         comando.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
         comando.ParamByName("GTI_CODIGO").AsString(digitos);
         comando.ParamByName("GTI_DESCRICAO").AsString(descricao);

@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "core/DefineSql.h"
 #include "pages/Base_NCM_Ed/ChavesNCM.h"
 #include "platform/rtl/Escape.h"
 #include "platform/rtl/Numbers.h"
@@ -27,65 +29,68 @@ const char* const kCabecalhoGTIN =
 // the stored number itself.
 void ConsultaICMS(TZQuery& query, const std::string& filtroUF)
 {
-    DefineSql(query, {"SELECT",
-                      "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
-                      "COALESCE(TIC_TIPOOPERACAO,1) AS TIC_TIPOOPERACAO,",
-                      "CASE TIC_TIPOOPERACAO WHEN 0 THEN '0 - Entrada' WHEN 1 THEN '1 - Saída' "
-                      "ELSE CAST(TIC_TIPOOPERACAO AS CHAR) END AS TIC_TIPOOPERACAO_DESC,",
-                      "COALESCE(TIC_UF,'') AS TIC_UF,",
-                      "COALESCE(TIC_REGIME,1) AS TIC_REGIME,",
-                      "CASE TIC_REGIME WHEN 1 THEN '1 - Simples Nacional' WHEN 2 THEN '2 - Simples Nacional - Excesso' "
-                      "WHEN 3 THEN '3 - Regime Normal' ELSE CAST(TIC_REGIME AS CHAR) END AS TIC_REGIME_DESC,",
-                      "COALESCE(TIC_TIPOTRANSACAO,1) AS TIC_TIPOTRANSACAO,",
-                      "CASE TIC_TIPOTRANSACAO WHEN 1 THEN '1 - Industria > Atacado' WHEN 2 THEN '2 - Atacado > Varejo' "
-                      "WHEN 3 THEN '3 - Varejo > Consumidor Final' "
-                      "ELSE CAST(TIC_TIPOTRANSACAO AS CHAR) END AS TIC_TIPOTRANSACAO_DESC,",
-                      "COALESCE(TIC_ORIGEM,0) AS TIC_ORIGEM,",
-                      "CASE TIC_ORIGEM WHEN 0 THEN '0 - Nacional' WHEN 1 THEN '1 - Estrangeira' WHEN 2 THEN "
-                      "'2 - Estrangeira' WHEN 3 THEN '3 - Nacional' WHEN 4 THEN '4 - Nacional' WHEN 5 THEN "
-                      "'5 - Nacional' WHEN 6 THEN '6 - Estrangeira' WHEN 7 THEN '7 - Estrangeira' "
-                      "ELSE CAST(TIC_ORIGEM AS CHAR) END AS TIC_ORIGEM_DESC,",
-                      "COALESCE(CFO_CODIGO,0) AS CFO_CODIGO,",
-                      "COALESCE(ICM_CST,'') AS ICM_CST,",
-                      "COALESCE(ICM_ALIQUOTA,0) AS ICM_ALIQUOTA",
-                      "FROM NCM_TRIBUTACAO_ICMSIPI",
-                      "WHERE NCM_CODIGO = :NCM_CODIGO"});
-    if (!filtroUF.empty()) {
-        query.SQL.Add("AND TIC_UF = :TIC_UF");
+    std::vector<std::string> linhas = {
+        "SELECT",
+        "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
+        "COALESCE(TIC_TIPOOPERACAO,1) AS TIC_TIPOOPERACAO,",
+        "CASE TIC_TIPOOPERACAO WHEN 0 THEN '0 - Entrada' WHEN 1 THEN '1 - Saída' "
+        "ELSE CAST(TIC_TIPOOPERACAO AS CHAR) END AS TIC_TIPOOPERACAO_DESC,",
+        "COALESCE(TIC_UF,'') AS TIC_UF,",
+        "COALESCE(TIC_REGIME,1) AS TIC_REGIME,",
+        "CASE TIC_REGIME WHEN 1 THEN '1 - Simples Nacional' WHEN 2 THEN '2 - Simples Nacional - Excesso' "
+        "WHEN 3 THEN '3 - Regime Normal' ELSE CAST(TIC_REGIME AS CHAR) END AS TIC_REGIME_DESC,",
+        "COALESCE(TIC_TIPOTRANSACAO,1) AS TIC_TIPOTRANSACAO,",
+        "CASE TIC_TIPOTRANSACAO WHEN 1 THEN '1 - Industria > Atacado' WHEN 2 THEN '2 - Atacado > Varejo' "
+        "WHEN 3 THEN '3 - Varejo > Consumidor Final' "
+        "ELSE CAST(TIC_TIPOTRANSACAO AS CHAR) END AS TIC_TIPOTRANSACAO_DESC,",
+        "COALESCE(TIC_ORIGEM,0) AS TIC_ORIGEM,",
+        "CASE TIC_ORIGEM WHEN 0 THEN '0 - Nacional' WHEN 1 THEN '1 - Estrangeira' WHEN 2 THEN "
+        "'2 - Estrangeira' WHEN 3 THEN '3 - Nacional' WHEN 4 THEN '4 - Nacional' WHEN 5 THEN "
+        "'5 - Nacional' WHEN 6 THEN '6 - Estrangeira' WHEN 7 THEN '7 - Estrangeira' "
+        "ELSE CAST(TIC_ORIGEM AS CHAR) END AS TIC_ORIGEM_DESC,",
+        "COALESCE(CFO_CODIGO,0) AS CFO_CODIGO,",
+        "COALESCE(ICM_CST,'') AS ICM_CST,",
+        "COALESCE(ICM_ALIQUOTA,0) AS ICM_ALIQUOTA",
+        "FROM NCM_TRIBUTACAO_ICMSIPI",
+        "WHERE NCM_CODIGO = :NCM_CODIGO"
+    };
+    if (!filtroUF.empty())
+        linhas.push_back("AND TIC_UF = :TIC_UF");
+    query.SetSQL(std::move(linhas));
+    if (!filtroUF.empty())
         query.ParamByName("TIC_UF").AsString(filtroUF);
-    }
 }
 
 void ConsultaPIS(TZQuery& query)
 {
-    DefineSql(query, {"SELECT",
-                      "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
-                      "COALESCE(TPC_TIPOOPERACAO,1) AS TPC_TIPOOPERACAO,",
-                      "CASE TPC_TIPOOPERACAO WHEN 0 THEN '0 - Entrada' WHEN 1 THEN '1 - Saída' "
-                      "ELSE CAST(TPC_TIPOOPERACAO AS CHAR) END AS TPC_TIPOOPERACAO_DESC,",
-                      "COALESCE(TPC_REGIME,1) AS TPC_REGIME,",
-                      "CASE TPC_REGIME WHEN 1 THEN '1 - Simples Nacional' WHEN 2 THEN '2 - Simples Nacional - Excesso' "
-                      "WHEN 3 THEN '3 - Regime Normal' ELSE CAST(TPC_REGIME AS CHAR) END AS TPC_REGIME_DESC,",
-                      "COALESCE(TPC_TIPOTRANSACAO,1) AS TPC_TIPOTRANSACAO,",
-                      "CASE TPC_TIPOTRANSACAO WHEN 1 THEN '1 - Industria > Atacado' WHEN 2 THEN '2 - Atacado > Varejo' "
-                      "WHEN 3 THEN '3 - Varejo > Consumidor Final' "
-                      "ELSE CAST(TPC_TIPOTRANSACAO AS CHAR) END AS TPC_TIPOTRANSACAO_DESC,",
-                      "COALESCE(PIS_CST,'') AS PIS_CST,",
-                      "COALESCE(PIS_ALIQUOTA,0) AS PIS_ALIQUOTA,",
-                      "COALESCE(COF_CST,'') AS COF_CST,",
-                      "COALESCE(COF_ALIQUOTA,0) AS COF_ALIQUOTA",
-                      "FROM NCM_TRIBUTACAO_PISCOFINS",
-                      "WHERE NCM_CODIGO = :NCM_CODIGO"});
+    query.SetSQL({"SELECT",
+                  "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
+                  "COALESCE(TPC_TIPOOPERACAO,1) AS TPC_TIPOOPERACAO,",
+                  "CASE TPC_TIPOOPERACAO WHEN 0 THEN '0 - Entrada' WHEN 1 THEN '1 - Saída' "
+                  "ELSE CAST(TPC_TIPOOPERACAO AS CHAR) END AS TPC_TIPOOPERACAO_DESC,",
+                  "COALESCE(TPC_REGIME,1) AS TPC_REGIME,",
+                  "CASE TPC_REGIME WHEN 1 THEN '1 - Simples Nacional' WHEN 2 THEN '2 - Simples Nacional - Excesso' "
+                  "WHEN 3 THEN '3 - Regime Normal' ELSE CAST(TPC_REGIME AS CHAR) END AS TPC_REGIME_DESC,",
+                  "COALESCE(TPC_TIPOTRANSACAO,1) AS TPC_TIPOTRANSACAO,",
+                  "CASE TPC_TIPOTRANSACAO WHEN 1 THEN '1 - Industria > Atacado' WHEN 2 THEN '2 - Atacado > Varejo' "
+                  "WHEN 3 THEN '3 - Varejo > Consumidor Final' "
+                  "ELSE CAST(TPC_TIPOTRANSACAO AS CHAR) END AS TPC_TIPOTRANSACAO_DESC,",
+                  "COALESCE(PIS_CST,'') AS PIS_CST,",
+                  "COALESCE(PIS_ALIQUOTA,0) AS PIS_ALIQUOTA,",
+                  "COALESCE(COF_CST,'') AS COF_CST,",
+                  "COALESCE(COF_ALIQUOTA,0) AS COF_ALIQUOTA",
+                  "FROM NCM_TRIBUTACAO_PISCOFINS",
+                  "WHERE NCM_CODIGO = :NCM_CODIGO"});
 }
 
 void ConsultaGTIN(TZQuery& query)
 {
-    DefineSql(query, {"SELECT",
-                      "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
-                      "COALESCE(GTI_CODIGO,'') AS GTI_CODIGO,",
-                      "COALESCE(GTI_DESCRICAO,'') AS GTI_DESCRICAO",
-                      "FROM NCM_GTIN",
-                      "WHERE NCM_CODIGO = :NCM_CODIGO"});
+    query.SetSQL({"SELECT",
+                  "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
+                  "COALESCE(GTI_CODIGO,'') AS GTI_CODIGO,",
+                  "COALESCE(GTI_DESCRICAO,'') AS GTI_DESCRICAO",
+                  "FROM NCM_GTIN",
+                  "WHERE NCM_CODIGO = :NCM_CODIGO"});
 }
 
 std::string Celula(std::string_view texto)
