@@ -16,6 +16,9 @@ namespace {
 constexpr unsigned connectTimeoutSeconds = 10;
 constexpr unsigned readWriteTimeoutSeconds = 60;
 
+constexpr const char* kNoTransaction = "no transaction is open on this connection";
+constexpr const char* kTransactionLost = "the connection was lost inside a transaction, whose changes were undone";
+
 // mysql_init initialises the library itself, but not safely from several threads.
 void InitLibraryOnce() {
     static std::once_flag once;
@@ -73,6 +76,7 @@ void TZConnection::Connect() {
 
 void TZConnection::Disconnect() {
     if (handle_ == nullptr) return;
+    if (transaction_ == TransactionState::Open) transaction_ = TransactionState::Lost;
     for (TZQuery* query : queries_) query->ReleaseStatement();
     mysql_close(handle_);
     handle_ = nullptr;
@@ -99,7 +103,37 @@ void TZConnection::ExecuteScript(std::string_view script) {
     }
 }
 
+void TZConnection::StartTransaction() {
+    if (InTransaction()) throw EDatabaseError("a transaction is already open on this connection");
+    RunCommand("START TRANSACTION");
+    transaction_ = TransactionState::Open;
+}
+
+// A commit that fails on a live session leaves the transaction open, for Rollback.
+void TZConnection::Commit() {
+    if (!InTransaction()) throw EDatabaseError(kNoTransaction);
+    RunCommand("COMMIT");
+    transaction_ = TransactionState::None;
+}
+
+// A lost session has nothing left to undo, and one whose rollback fails is closed, which
+// has the server undo the transaction all the same.
+void TZConnection::Rollback() {
+    if (!InTransaction()) throw EDatabaseError(kNoTransaction);
+    if (transaction_ == TransactionState::Open && mysql_real_query(handle_, "ROLLBACK", 8) != 0) Disconnect();
+    transaction_ = TransactionState::None;
+}
+
+void TZConnection::RunCommand(std::string_view sql) {
+    MYSQL* handle = Handle();
+    if (mysql_real_query(handle, sql.data(), sql.size()) == 0) return;
+    const EDatabaseError error = ErrorOf(handle);
+    if (IsConnectionLost(error.ErrorCode())) ConnectionLost();
+    throw error;
+}
+
 st_mysql* TZConnection::Handle() {
+    if (transaction_ == TransactionState::Lost) throw EDatabaseError(kTransactionLost);
     Connect();
     return handle_;
 }

@@ -2,10 +2,19 @@
 // A connection to the MariaDB/MySQL server, set up by properties and then opened
 // with SetConnected(true) (or Connect()). The session always talks utf8mb4 over TCP.
 // A query run on a connection that is not connected connects it first with the
-// properties set so far, so a connection that failed once is tried again by the
-// next query. Closing the connection (or destroying it) releases the prepared
-// statements of its queries; the queries keep what they fetched, and a query whose
-// connection was destroyed raises EDatabaseError when it is run.
+// properties set so far, so a connection that failed or was lost is tried again by
+// the next query (never inside a transaction, below). Closing the connection (or
+// destroying it) closes its prepared statements; the queries keep what they fetched,
+// and a query whose connection was destroyed raises EDatabaseError when it is run.
+//
+// Transactions: StartTransaction() opens one (connecting first when needed), Commit()
+// makes its writes permanent, Rollback() undoes them; TZTransaction (ZTransaction.h)
+// ends one on every path of a scope. They do not nest: StartTransaction() raises while
+// one is open, Commit() and Rollback() raise when none is. When the session is lost
+// (or closed) inside a transaction, the server has undone the transaction's writes:
+// the statement that found it raises, and every query and Commit() after it raises
+// too, without connecting again, until Rollback() ends the transaction. Rollback()
+// itself never fails for a lost session, which has nothing left to undo.
 //
 // One connection serves one thread at a time (the web layer runs one request of a
 // session at a time); it is not locked.
@@ -44,19 +53,29 @@ public:
     void Connect();      // does nothing when connected; raises EDatabaseError on failure
     void Disconnect();   // does nothing when not connected
 
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return transaction_ != TransactionState::None; }
+
     // Runs a script of one or more ";"-separated statements with the plain text
     // protocol (schema loading, test set-up). It binds nothing: never build one
-    // from outside input. Raises EDatabaseError at the first failing statement.
+    // from outside input, nor start or end a transaction with it. Raises
+    // EDatabaseError at the first failing statement.
     void ExecuteScript(std::string_view script);
 
 private:
     friend class TZQuery;
-    st_mysql* Handle();  // connects first when needed
+    enum class TransactionState { None, Open, Lost };
+
+    st_mysql* Handle();  // connects first when needed; raises inside a lost transaction
     void Attach(TZQuery* query);
     void Detach(TZQuery* query);
     void ConnectionLost();  // after the server went away: close, so the next use reconnects
+    void RunCommand(std::string_view sql);
 
     st_mysql* handle_ = nullptr;
+    TransactionState transaction_ = TransactionState::None;
     std::vector<TZQuery*> queries_;
 };
 
