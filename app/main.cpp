@@ -72,6 +72,8 @@ int main(int argc, char** argv)
         options.contentFolder = arguments.pastaConteudo;
         options.address = vs::Configuracao().Endereco;
         options.port = vs::Configuracao().Porta;
+        options.trustedProxies = vs::Configuracao().Proxies;
+        options.alwaysSecure = vs::Configuracao().Https;
         options.extraForms = vs::PaginasRegistradas();
         vs::TWebServer server(vs::RegisteredServerController()(), vs::RegisteredMainForm(), options);
         server.Start();

@@ -131,6 +131,9 @@ void TfrmAcesso::Autentica()
     }
 
     sessao.CarregaDadosUsuario(usuario->Codigo);
+    // The session now holds a signed-in user: it leaves the id it had before, which
+    // someone else may know (or have planted), for a new one.
+    WebApplication()->RenewSessionId();
     if (usuario->Tipo == 1) {
         sessao.CarregaDadosAssinante(0);
         AbreFormulario("Inicio_Administrador");

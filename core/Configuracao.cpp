@@ -3,6 +3,7 @@
 #include "core/Criptografia.h"
 #include "core/Log.h"
 #include "platform/rtl/IniFile.h"
+#include "platform/rtl/Text.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -30,6 +31,16 @@ std::string ComBarraFinal(std::string pasta)
     return pasta;
 }
 
+// "a, b,,c" -> {"a", "b", "c"}
+std::vector<std::string> Lista(const std::string& texto)
+{
+    std::vector<std::string> itens;
+    for (const std::string& item : SplitString(texto, ","))
+        if (!Trim(item).empty())
+            itens.push_back(Trim(item));
+    return itens;
+}
+
 }  // namespace
 
 void CarregaConfiguracao(const std::string& pastaAplicacao)
@@ -39,6 +50,8 @@ void CarregaConfiguracao(const std::string& pastaAplicacao)
     TIniFile ini(c.PastaAplicacao + "config.ini");
     c.Endereco = ini.ReadString("SERVIDOR", "endereco", c.Endereco);
     c.Porta = ini.ReadInteger("SERVIDOR", "porta", c.Porta);
+    c.Proxies = Lista(ini.ReadString("SERVIDOR", "proxies", ""));
+    c.Https = ini.ReadInteger("SERVIDOR", "https", 0) == 1;
     c.ArquivoLog = ini.ReadString("LOG", "arquivo", c.PastaAplicacao + "Vendrasol.log");
     auto& admin = c.AdministradorInicial;
     admin.Id = ini.ReadString("ADMIN", "id", "");

@@ -5,6 +5,9 @@
 //
 //   [SERVIDOR] endereco   listen address            default 0.0.0.0
 //              porta      listen port               default 8888
+//              proxies    reverse proxies whose forwarding headers are believed
+//                         (IP addresses, comma-separated)  default none
+//              https      1: the users reach the server over HTTPS only  default 0
 //   [LOG]      arquivo    log file (folder must exist) default <application folder>/Vendrasol.log
 //   [ADMIN]    id, email, nome, senha: the initial administrator, used only while the
 //              user table is empty; senha in the scrambled form, like the database password
@@ -14,6 +17,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vs {
 
@@ -30,6 +34,8 @@ struct TConfiguracao {
     std::string PastaAplicacao;  // ends with '/'
     std::string Endereco = "0.0.0.0";
     int Porta = 8888;
+    std::vector<std::string> Proxies;
+    bool Https = false;
     std::string ArquivoLog;
     TAdministradorInicial AdministradorInicial;
 };

@@ -21,12 +21,14 @@ struct TSessaoHttp::TImpl {
     beast::tcp_stream stream{io};
     beast::flat_buffer buffer;
     std::string host;
+    std::string cookie;  // the session's cookie, as a browser keeps it
 
     http::response<http::string_body> Pede(http::verb metodo, const std::string& alvo, const std::string& corpo)
     {
         http::request<http::string_body> pedido{metodo, alvo, 11};
         pedido.set(http::field::host, host);
         pedido.keep_alive(true);
+        if (!cookie.empty()) pedido.set(http::field::cookie, cookie);
         if (metodo == http::verb::post) {
             pedido.set(http::field::content_type, "application/x-www-form-urlencoded");
             pedido.body() = corpo;
@@ -35,6 +37,11 @@ struct TSessaoHttp::TImpl {
         http::write(stream, pedido);
         http::response<http::string_body> resposta;
         http::read(stream, buffer, resposta);
+        for (const auto& campo : resposta.base()) {
+            const std::string valor(campo.value());
+            if (campo.name() == http::field::set_cookie && valor.find("Max-Age=0") == std::string::npos)
+                cookie = valor.substr(0, valor.find(';'));
+        }
         return resposta;
     }
 };
@@ -73,6 +80,9 @@ std::string TSessaoHttp::Evento(const std::string& controle, const std::string& 
     const auto resposta = impl_->Pede(http::verb::post, url_ + "event", test::FormBody(campos));
     if (resposta.result_int() != 200)
         throw std::runtime_error("event " + controle + " failed: " + resposta.body());
+    std::smatch novoEndereco;  // the session moved (a sign-in)
+    if (std::regex_search(resposta.body(), novoEndereco, std::regex("\"url\":\"(/[^\"]+/)\"")))
+        url_ = novoEndereco[1].str();
     return resposta.body();
 }
 

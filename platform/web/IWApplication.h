@@ -77,11 +77,21 @@ public:
     // goes back to the start of a new session.
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
+    // Gives the session a new id, and its browser a new cookie, at the end of the
+    // current request (call it when a user signs in): whoever knew the old id, or
+    // planted it, holds nothing from then on. The reply tells the page its new address.
+    void RenewSessionId() { renewSessionId_ = true; }
     // Whether the current request is an asynchronous event.
     bool IsCallBack() const { return inAsyncEvent_; }
+    // The IP address of the client whose request the session serves now.
+    const std::string& IP() const { return ip_; }
 
     // ---- used by the layer ------------------------------------------------------------
     void SetFormTexts(const TFormTextCache* texts) { formTexts_ = texts; }
+    void SetIP(std::string ip) { ip_ = std::move(ip); }
+    void SetSessionId(std::string id) { sessionId_ = std::move(id); }
+    // Whether RenewSessionId was called since the last take.
+    bool TakeSessionIdRenewal() { return std::exchange(renewSessionId_, false); }
     void SetFocusControl(const std::string& htmlName) { focus_ = htmlName; }
     void SetActiveForm(TIWAppForm* form) { activeForm_ = form; }
     void FormReleased(TIWAppForm* form);
@@ -107,7 +117,9 @@ private:
     std::vector<std::string> initScripts_;
     std::string focus_;
     std::vector<std::string> alerts_;
+    std::string ip_;
     bool terminated_ = false;
+    bool renewSessionId_ = false;
     bool inAsyncEvent_ = false;
     unsigned long trackNumber_ = 0;
 };

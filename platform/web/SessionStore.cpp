@@ -41,6 +41,29 @@ void TBrowserSession::Unlock()
     freed_.notify_one();
 }
 
+bool TBrowserSession::Admits(std::string_view secret) const
+{
+    std::lock_guard lock(mutex_);
+    if (secret.size() != secret_.size() || secret_.empty()) return false;
+    unsigned char difference = 0;
+    for (size_t i = 0; i < secret.size(); ++i)
+        difference |= static_cast<unsigned char>(secret[i] ^ secret_[i]);
+    return difference == 0;
+}
+
+std::string TBrowserSession::Secret() const
+{
+    std::lock_guard lock(mutex_);
+    return secret_;
+}
+
+void TBrowserSession::Rekey(std::string id, std::string secret)
+{
+    application_.SetSessionId(std::move(id));
+    std::lock_guard lock(mutex_);
+    secret_ = std::move(secret);
+}
+
 void TBrowserSession::End()
 {
     if (ended_) return;
@@ -77,6 +100,17 @@ void TSessionStore::Remove(const std::string& id)
 {
     std::lock_guard lock(mutex_);
     sessions_.erase(id);
+}
+
+void TSessionStore::Rekey(TBrowserSession& session, std::string id, std::string secret)
+{
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(session.Id());
+    if (it == sessions_.end()) return;
+    auto shared = std::move(it->second);
+    sessions_.erase(it);
+    session.Rekey(id, std::move(secret));
+    sessions_.emplace(std::move(id), std::move(shared));
 }
 
 std::size_t TSessionStore::Count() const

@@ -1,6 +1,7 @@
 #pragma once
-// The browser sessions of the process: each holds its web application, a lock that
-// lets one request of the session run at a time, and the time of its last request. A
+// The browser sessions of the process: each holds its web application, the secret that
+// its browser's cookie must carry, a lock that lets one request of the session run at a
+// time, and the time of its last request. A
 // reaper thread frees, every interval, the sessions idle longer than the time-out
 // (their destroy handlers run on the reaper's thread, with the session bound to it).
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
@@ -22,10 +24,14 @@ class TBrowserSession {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit TBrowserSession(std::string id) : application_(std::move(id)) {}
+    TBrowserSession(std::string id, std::string secret) : application_(std::move(id)), secret_(std::move(secret)) {}
 
     TIWApplication& Application() { return application_; }
+    // Changes only under the session's lock (TSessionStore::Rekey).
     const std::string& Id() const { return application_.SessionId(); }
+    // Whether `secret` is the session's; compared in constant time, safe on any thread.
+    bool Admits(std::string_view secret) const;
+    std::string Secret() const;
 
     // Waits until the session is free, checking at least every `poll`, for at most
     // `timeout`; false when the time ran out, or at once when `maxWaiters` requests
@@ -43,8 +49,12 @@ public:
     bool IdleLongerThan(std::chrono::milliseconds timeout, Clock::time_point now) const;
 
 private:
+    friend class TSessionStore;
+    void Rekey(std::string id, std::string secret);
+
     TIWApplication application_;
-    std::mutex mutex_;
+    std::string secret_;  // guarded by mutex_
+    mutable std::mutex mutex_;
     std::condition_variable freed_;
     bool busy_ = false;
     std::size_t waiters_ = 0;
@@ -72,6 +82,9 @@ public:
     std::shared_ptr<TBrowserSession> Find(const std::string& id) const;
     void Add(std::shared_ptr<TBrowserSession> session);
     void Remove(const std::string& id);
+    // Moves a session (locked by the caller) to a new id and secret; its old id names
+    // nothing from then on.
+    void Rekey(TBrowserSession& session, std::string id, std::string secret);
     std::size_t Count() const;
     std::chrono::milliseconds Timeout() const { return timeout_; }
 

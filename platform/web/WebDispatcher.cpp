@@ -53,6 +53,46 @@ bool IsFormEncoded(const http::Request& request)
     return type == "application/x-www-form-urlencoded";
 }
 
+// The cookie that binds a browser to its session: only that session's addresses
+// (its path) receive it, so every tab and session of a browser keeps its own; scripts
+// cannot read it and other sites' requests do not carry it.
+constexpr char kSessionCookie[] = "vs_session";
+
+std::string SessionCookie(const std::string& id, const std::string& secret, bool secure)
+{
+    return std::string(kSessionCookie) + "=" + secret + "; Path=/" + id + "/; HttpOnly; SameSite=Strict" +
+           (secure ? "; Secure" : "");
+}
+
+std::string ExpiredSessionCookie(const std::string& id, bool secure)
+{
+    return std::string(kSessionCookie) + "=; Path=/" + id + "/; Max-Age=0; HttpOnly; SameSite=Strict" +
+           (secure ? "; Secure" : "");
+}
+
+bool CarriesSecretOf(const http::Request& request, const TBrowserSession& session)
+{
+    for (const std::string& value : request.Cookies(kSessionCookie))
+        if (session.Admits(value)) return true;
+    return false;
+}
+
+// A page that moves on to the new session's address by itself. Unlike a redirect, the
+// move starts from this site, so the browser sends the strict cookie with it even when
+// the way here began on another site (where a redirect would come back without the
+// cookie, again and again).
+http::Response MoveOnPage(const std::string& url)
+{
+    http::Response response = http::TextResponse(
+        200,
+        "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0;url=" +
+            url + "\"><title>Nova sessão</title></head><body><p>Iniciando uma nova sessão… <a href=\"" + url +
+            "\">continuar</a></p></body></html>\n",
+        "text/html; charset=utf-8");
+    response.SetHeader("Cache-Control", "no-store");
+    return response;
+}
+
 std::string Describe(const std::exception_ptr& error)
 {
     try {
@@ -94,7 +134,7 @@ http::Response TWebDispatcher::Handle(const http::Request& request)
     if (!segments) return http::ErrorPage(400, "The address is malformed (bad percent-encoding, not UTF-8, or a forbidden character).");
     if (segments->size() == 1 && segments->front().empty()) {
         if (request.method != "GET") return MethodNotAllowed("GET");
-        return NewSession();
+        return NewSession(request);
     }
     if (LooksLikeSessionId(segments->front())) {
         if (segments->size() == 1) {
@@ -123,11 +163,12 @@ http::Response TWebDispatcher::Static(const http::Request& request, const std::v
     return wwwroot_.Serve(request, segments);
 }
 
-http::Response TWebDispatcher::NewSession()
+http::Response TWebDispatcher::NewSession(const http::Request& request, bool moveOnPage)
 {
-    auto session = std::make_shared<TBrowserSession>(NewSessionId());
+    auto session = std::make_shared<TBrowserSession>(NewSessionId(), NewSessionId());
     TIWApplication& application = session->Application();
     application.SetFormTexts(&formTexts_);
+    application.SetIP(request.clientAddress);
     try {
         controller_.DoNewSession(application);
         TCurrentApplicationScope scope(&application);
@@ -143,10 +184,24 @@ http::Response TWebDispatcher::NewSession()
     }
     session->Touch();
     store_.Add(session);
-    return http::Redirect(302, "/" + session->Id() + "/");
+    const std::string url = "/" + session->Id() + "/";
+    http::Response response = moveOnPage ? MoveOnPage(url) : http::Redirect(302, url);
+    response.AddHeader("Set-Cookie", SessionCookie(session->Id(), session->Secret(), request.secure));
+    response.SetHeader("Referrer-Policy", "same-origin");
+    return response;
 }
 
-http::Response TWebDispatcher::UnknownSession(const http::Request& request, bool page)
+bool TWebDispatcher::RenewIdIfAsked(TBrowserSession& session, const http::Request& request, http::Response& response)
+{
+    if (!session.Application().TakeSessionIdRenewal() || session.Application().Terminated()) return false;
+    const std::string oldId = session.Id();
+    store_.Rekey(session, NewSessionId(), NewSessionId());
+    response.AddHeader("Set-Cookie", SessionCookie(session.Id(), session.Secret(), request.secure));
+    response.AddHeader("Set-Cookie", ExpiredSessionCookie(oldId, request.secure));
+    return true;
+}
+
+http::Response TWebDispatcher::UnknownSession(const http::Request& request, bool page, bool withoutCookie)
 {
     if (!page) {
         json body;
@@ -154,7 +209,8 @@ http::Response TWebDispatcher::UnknownSession(const http::Request& request, bool
         body["redirect"] = "/";
         return JsonResponse(404, body);
     }
-    if (controller_.SessionOptions.RestartExpiredSession && request.method == "GET") return NewSession();
+    if (controller_.SessionOptions.RestartExpiredSession && request.method == "GET")
+        return NewSession(request, withoutCookie);
     http::Response response = http::ErrorPage(404, "The session does not exist or has expired.");
     response.body.insert(response.body.rfind("</body>"), "<p><a href=\"/\">Start a new session</a></p>");
     return response;
@@ -168,8 +224,11 @@ http::Response TWebDispatcher::SessionRequest(const http::Request& request, cons
     if (rest[0] == "event" && request.method != "POST") return MethodNotAllowed("POST");
     if (rest[0] == "callback" && request.method != "GET" && request.method != "POST") return MethodNotAllowed("GET, POST");
 
+    // A valid id without its browser's cookie (a copied link, another browser) names no
+    // session for this request.
     auto session = store_.Find(id);
     if (!session) return UnknownSession(request, page);
+    if (!CarriesSecretOf(request, *session)) return UnknownSession(request, page, true);
     if (!session->Lock(settings_.lockTimeout, settings_.lockPoll, settings_.lockMaxWaiters)) {
         http::Response busy = page ? http::ErrorPage(503, "The session is busy with another request; try again.")
                                    : JsonError(503, "The session is busy with another request; try again.");
@@ -177,17 +236,21 @@ http::Response TWebDispatcher::SessionRequest(const http::Request& request, cons
         return busy;
     }
     TSessionGuard guard(*session);
-    if (session->Ended()) return UnknownSession(request, page);
+    // While this request waited, the session may have ended or moved to a new id.
+    if (session->Ended() || session->Id() != id || !CarriesSecretOf(request, *session))
+        return UnknownSession(request, page);
     if (session->IdleLongerThan(store_.Timeout(), TBrowserSession::Clock::now())) {
         store_.Remove(id);
         session->End();
         return UnknownSession(request, page);
     }
+    session->Application().SetIP(request.clientAddress);
     TCurrentApplicationScope scope(&session->Application());
     http::Response response;
-    if (page) response = Draw(*session);
+    if (page) response = Draw(*session, request);
     else if (rest[0] == "event") response = Event(*session, request);
     else response = CallBack(*session, request, rest[1]);
+    RenewIdIfAsked(*session, request, response);  // asked in a callback: the page must be drawn anew
     Finish(*session);
     return response;
 }
@@ -204,11 +267,13 @@ void TWebDispatcher::Finish(TBrowserSession& session)
     session.Touch();
 }
 
-http::Response TWebDispatcher::Draw(TBrowserSession& session)
+http::Response TWebDispatcher::Draw(TBrowserSession& session, const http::Request& request)
 {
     TIWApplication& application = session.Application();
     try {
         if (TIWAppForm* form = application.ActiveForm()) form->DoRefreshForm();
+        http::Response renewal;
+        RenewIdIfAsked(session, request, renewal);
         TIWAppForm* form = application.ActiveForm();
         if (form == nullptr) {
             http::Response response = http::ErrorPage(404, "This session has no page to show.");
@@ -223,6 +288,7 @@ http::Response TWebDispatcher::Draw(TBrowserSession& session)
         response.SetHeader("Cache-Control", "no-store");
         // The page's address holds the session id: never hand it to other sites.
         response.SetHeader("Referrer-Policy", "same-origin");
+        for (const auto& header : renewal.headers) response.AddHeader(header.first, header.second);
         return response;
     } catch (...) {
         const std::string message = Describe(std::current_exception());
@@ -289,25 +355,27 @@ http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Reque
     }
     application.EndAsyncEvent();
 
+    http::Response renewal;
     json reply;
+    if (RenewIdIfAsked(session, request, renewal)) reply["url"] = "/" + session.Id() + "/";
     if (application.Terminated()) {
         reply["redirect"] = "/";
-        return JsonResponse(200, reply);
-    }
-    if (application.ActiveForm() != form) {
+    } else if (application.ActiveForm() != form) {
         reply["reload"] = true;  // the pending scripts, focus and alerts go out with the draw
-        return JsonResponse(200, reply);
+    } else {
+        json updates = json::array();
+        for (TIWControl* c : form->Controls()) c->WriteChanges(updates);
+        form->ClearControlChanges();
+        TPendingOutput output = application.TakePendingOutput();
+        reply["updates"] = std::move(updates);
+        reply["scripts"] = output.replyScripts;
+        reply["init"] = output.initScripts;
+        reply["focus"] = output.focus;
+        reply["alerts"] = output.alerts;
     }
-    json updates = json::array();
-    for (TIWControl* c : form->Controls()) c->WriteChanges(updates);
-    form->ClearControlChanges();
-    TPendingOutput output = application.TakePendingOutput();
-    reply["updates"] = std::move(updates);
-    reply["scripts"] = output.replyScripts;
-    reply["init"] = output.initScripts;
-    reply["focus"] = output.focus;
-    reply["alerts"] = output.alerts;
-    return JsonResponse(200, reply);
+    http::Response response = JsonResponse(200, reply);
+    for (const auto& header : renewal.headers) response.AddHeader(header.first, header.second);
+    return response;
 }
 
 http::Response TWebDispatcher::CallBack(TBrowserSession& session, const http::Request& request, const std::string& name)

@@ -10,7 +10,8 @@
 //   GET|HEAD /...  and /<session>/...     files of templates/wwwroot
 //
 // The request of a session runs under the session's lock, with the session's web
-// application bound to the serving thread.
+// application bound to the serving thread. A session's requests must carry the cookie
+// set when it started (or when it moved to a new id): without it the id names nothing.
 
 #include <chrono>
 #include <memory>
@@ -50,13 +51,18 @@ public:
     const TFormTextCache& FormTexts() const { return formTexts_; }
 
 private:
-    http::Response NewSession();
+    // `moveOnPage`: answer with a page that moves on to the session instead of a redirect.
+    http::Response NewSession(const http::Request& request, bool moveOnPage = false);
     http::Response SessionRequest(const http::Request& request, const std::string& id,
                                   const std::vector<std::string>& rest);
-    http::Response Draw(TBrowserSession& session);
+    http::Response Draw(TBrowserSession& session, const http::Request& request);
     http::Response Event(TBrowserSession& session, const http::Request& request);
     http::Response CallBack(TBrowserSession& session, const http::Request& request, const std::string& name);
-    http::Response UnknownSession(const http::Request& request, bool page);
+    // `withoutCookie`: the id names a session, but the request lacks its cookie.
+    http::Response UnknownSession(const http::Request& request, bool page, bool withoutCookie = false);
+    // Moves the session to a new id and secret when the request asked for it; the
+    // response gets the new cookie and drops the old one. Whether it moved.
+    bool RenewIdIfAsked(TBrowserSession& session, const http::Request& request, http::Response& response);
     http::Response Static(const http::Request& request, const std::vector<std::string>& segments);
     // The end of a session request: frees released forms, or the whole session after
     // "Sair", and stamps the time of the request.

@@ -75,6 +75,8 @@ void TWebServer::Start()
     httpOptions.workerThreads = d.options.workerThreads;
     httpOptions.bodyLimit = d.options.bodyLimit;
     httpOptions.readTimeout = d.options.readTimeout;
+    httpOptions.trustedProxies = d.options.trustedProxies;
+    httpOptions.alwaysSecure = d.options.alwaysSecure;
     d.http = std::make_unique<http::Server>(httpOptions, [dispatcher = d.dispatcher.get()](const http::Request& request) {
         return dispatcher->Handle(request);
     });

@@ -31,6 +31,10 @@ struct TWebServerOptions {
     std::optional<std::chrono::milliseconds> sessionTimeout;  // replaces the controller's minutes
     std::chrono::milliseconds lockPollInterval{100};
     std::vector<TFormFactory> extraForms;  // every other page class, checked at start
+    // Reverse proxies (IP addresses) whose X-Forwarded-For and X-Forwarded-Proto are
+    // believed; see http/ClientAddress.h.
+    std::vector<std::string> trustedProxies;
+    bool alwaysSecure = false;  // the users reach the server over HTTPS only
 };
 
 class TWebServer {

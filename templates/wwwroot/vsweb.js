@@ -89,6 +89,10 @@
   }
 
   function applyReply(reply) {
+    if (reply.url) {  // the session moved to a new address (a sign-in): follow it
+      page.url = reply.url;
+      try { window.history.replaceState(null, '', reply.url); } catch (err) { /* the old address stays shown */ }
+    }
     if (reply.redirect) { window.location.replace(reply.redirect); return false; }
     if (reply.warning) window.alert(reply.warning);
     if (reply.reload) { window.location.replace(page.url); return false; }

@@ -187,6 +187,7 @@ TEST_F(AcessoTest, EveryFailedLookUpGetsTheSameMessageAndChangesNothing)
     EXPECT_EQ(Usuario().Codigo, 0);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM USUARIOS WHERE USR_DATAULTIMOACESSO > '2001-01-01'"), "0");
     EXPECT_FALSE(SaiuDaPagina());
+    EXPECT_FALSE(aplicacao_.TakeSessionIdRenewal()) << "nobody signed in: the session keeps its id";
 }
 
 TEST_F(AcessoTest, SubscriberUserWithOneActiveAccountGoesToItsStartPage)

@@ -165,7 +165,7 @@ protected:
                                        "vs_track=" + track_ + "&vs_control=IWBTNACAO&vs_event=click&IWACAO=" +
                                            FormEncode(acao));
         EXPECT_EQ(r.status, 200u) << r.body;
-        return nlohmann::json::parse(r.body);
+        return Segue(nlohmann::json::parse(r.body));
     }
 
     // Any event of a control (`valores`: the control values the page sends with it); the
@@ -179,7 +179,7 @@ protected:
         campos.insert(campos.end(), valores.begin(), valores.end());
         const http::Response r = Chama("POST", url_ + "event", FormBody(campos));
         EXPECT_EQ(r.status, status) << r.body;
-        return nlohmann::json::parse(r.body);
+        return Segue(nlohmann::json::parse(r.body));
     }
 
     // POSTs `campos` to the active page's named callback; the reply's body.
@@ -206,6 +206,7 @@ protected:
     std::function<void(TfrmUserSession&)> Prepara;
 
 private:
+    // A request of the browser, which keeps the session's cookie.
     http::Response Chama(const std::string& metodo, const std::string& alvo, const std::string& corpo = "")
     {
         http::Request pedido;
@@ -213,7 +214,22 @@ private:
         pedido.target = alvo;
         pedido.body = corpo;
         if (!corpo.empty()) pedido.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
-        return dispatcher_->Handle(pedido);
+        if (!cookie_.empty()) pedido.headers.emplace_back("cookie", cookie_);
+        http::Response resposta = dispatcher_->Handle(pedido);
+        for (const auto& [nome, valor] : resposta.headers)
+            if (nome == "Set-Cookie" && valor.find("Max-Age=0") == std::string::npos)
+                cookie_ = valor.substr(0, valor.find(';'));
+        return resposta;
+    }
+
+    // An event's reply that moves the session (a sign-in) moves the page too.
+    nlohmann::json Segue(nlohmann::json resposta)
+    {
+        if (resposta.contains("url")) {
+            url_ = resposta["url"];
+            sessao_ = url_.substr(1, url_.size() - 2);
+        }
+        return resposta;
     }
 
     inline static std::unique_ptr<TestDatabase> banco_;
@@ -224,6 +240,7 @@ private:
     std::string url_;
     std::string sessao_;
     std::string track_;
+    std::string cookie_;
 };
 
 }  // namespace vs::test

@@ -11,8 +11,11 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "platform/web/http/ClientAddress.h"
 
 namespace vs::http {
 
@@ -49,8 +52,13 @@ Request ToRequest(const bhttp::request<bhttp::string_body>& message)
 template <class Body>
 void CopyHeaders(const Response& response, bhttp::response<Body>& message)
 {
-    for (const auto& [name, value] : response.headers) message.set(name, value);
+    for (const auto& [name, value] : response.headers) message.insert(name, value);
     message.set(bhttp::field::server, "vendrasol");
+    // No other site may frame a page (clickjacking), and no browser may guess a type
+    // other than the one sent.
+    message.set("X-Frame-Options", "DENY");
+    message.set("Content-Security-Policy", "frame-ancestors 'none'");
+    message.set("X-Content-Type-Options", "nosniff");
 }
 
 bhttp::message_generator ToMessage(Response response, unsigned version, bool keepAlive)
@@ -90,7 +98,7 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket&& socket, const ServerOptions& options, const Handler& handler, net::thread_pool& workers)
-        : stream_(std::move(socket)), readTimer_(stream_.get_executor()),
+        : peer_(PeerAddress(socket)), stream_(std::move(socket)), readTimer_(stream_.get_executor()),
           buffer_(options.headerLimit + kReadAhead), options_(options), handler_(handler), workers_(workers)
     {
     }
@@ -122,6 +130,34 @@ private:
             beast::error_code ignored;
             self->stream_.socket().cancel(ignored);
         });
+        bhttp::async_read_header(stream_, buffer_, *parser_,
+                                 [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+    }
+
+    // A client that sent "Expect: 100-continue" waits for the interim answer before it
+    // sends the body; a body over the limit was refused by the parser already (413).
+    void OnHeader(beast::error_code ec)
+    {
+        if (ec) return OnRead(ec);
+        const auto& header = parser_->get();
+        const auto expect = header[bhttp::field::expect];
+        if (expect.empty() || header.version() < 11) return ReadBody();
+        if (!beast::iequals(expect, "100-continue")) {
+            readTimer_.cancel();
+            return DoWrite(ToMessage(ErrorPage(417, "The server knows no expectation but 100-continue."), 11, false),
+                           false);
+        }
+        if (parser_->is_done()) return ReadBody();
+        static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        net::async_write(stream_, net::buffer(kContinue, sizeof kContinue - 1),
+                         [self = shared_from_this()](beast::error_code error, std::size_t) {
+                             if (error) return self->OnRead(error);
+                             self->ReadBody();
+                         });
+    }
+
+    void ReadBody()
+    {
         bhttp::async_read(stream_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
     }
@@ -135,7 +171,9 @@ private:
         auto message = parser_->release();
         const unsigned version = message.version();
         const bool keepAlive = message.keep_alive();
-        net::post(workers_, [self = shared_from_this(), request = ToRequest(message), version, keepAlive]() mutable {
+        Request request = ToRequest(message);
+        IdentifyClient(request, peer_, options_.trustedProxies, options_.alwaysSecure);
+        net::post(workers_, [self = shared_from_this(), request = std::move(request), version, keepAlive]() mutable {
             auto generator = self->HandleSafely(request, version, keepAlive);
             net::post(self->stream_.get_executor(),
                       [self, generator = std::move(generator), keepAlive]() mutable {
@@ -198,6 +236,14 @@ private:
         stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
     }
 
+    static std::string PeerAddress(const tcp::socket& socket)
+    {
+        beast::error_code ec;
+        const auto endpoint = socket.remote_endpoint(ec);
+        return ec ? std::string() : endpoint.address().to_string();
+    }
+
+    const std::string peer_;
     beast::tcp_stream stream_;
     net::steady_timer readTimer_;
     bool readTimedOut_ = false;
@@ -249,6 +295,11 @@ Server::~Server() { Stop(); }
 void Server::Start()
 {
     auto& d = *impl_;
+    for (auto& proxy : d.options.trustedProxies) {
+        const std::string canonical = CanonicalAddress(proxy);
+        if (canonical.empty()) throw std::invalid_argument("\"" + proxy + "\" is not an IP address");
+        proxy = canonical;
+    }
     const tcp::endpoint endpoint{net::ip::make_address(d.options.address), d.options.port};
     d.acceptor.open(endpoint.protocol());
     d.acceptor.set_option(net::socket_base::reuse_address(true));

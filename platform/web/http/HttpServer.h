@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/web/http/HttpTypes.h"
 
@@ -27,6 +28,9 @@ struct ServerOptions {
     std::size_t bodyLimit = 1024 * 1024;
     std::chrono::milliseconds readTimeout{30000};
     std::chrono::milliseconds writeTimeout{60000};
+    // Reverse proxies whose X-Forwarded-For and X-Forwarded-Proto are believed.
+    std::vector<std::string> trustedProxies;
+    bool alwaysSecure = false;  // every client comes over TLS (terminated before us)
 };
 
 class Server {

@@ -27,6 +27,25 @@ std::string Request::Header(const std::string& lowerName) const
     return {};
 }
 
+std::vector<std::string> Request::Cookies(const std::string& name) const
+{
+    std::vector<std::string> values;
+    for (const auto& [header, value] : headers) {
+        if (header != "cookie") continue;
+        size_t start = 0;
+        while (start < value.size()) {
+            size_t end = value.find(';', start);
+            if (end == std::string::npos) end = value.size();
+            const size_t first = value.find_first_not_of(' ', start);
+            const size_t equals = value.find('=', start);
+            if (first < end && equals < end && value.compare(first, equals - first, name) == 0)
+                values.push_back(value.substr(equals + 1, end - equals - 1));
+            start = end + 1;
+        }
+    }
+    return values;
+}
+
 void Response::SetHeader(const std::string& name, const std::string& value)
 {
     for (auto& header : headers) {

@@ -17,9 +17,13 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
     std::string body;
     bool keepAlive = true;
+    std::string clientAddress;  // the client's IP address (see ClientAddress.h)
+    bool secure = false;        // the client reached the server over TLS
 
     // The value of the first header named `lowerName`; empty when absent.
     std::string Header(const std::string& lowerName) const;
+    // The values of every cookie named `name` that the request carries.
+    std::vector<std::string> Cookies(const std::string& name) const;
 };
 
 struct Response {
@@ -30,7 +34,10 @@ struct Response {
     std::uint64_t fileSize = 0;
     bool headOnly = false;       // HEAD: headers (with the body's length) but no body
 
+    // Replaces the header of that name (or adds it).
     void SetHeader(const std::string& name, const std::string& value);
+    // Adds one more header of that name (Set-Cookie).
+    void AddHeader(const std::string& name, const std::string& value) { headers.emplace_back(name, value); }
     std::string Header(const std::string& name) const;
 };
 

@@ -29,15 +29,26 @@ protected:
         return s;
     }
 
-    http::Response Call(const std::string& method, const std::string& target, const std::string& body = "")
+    // A request of the browser that keeps `cookie` (the session cookie's last value).
+    http::Response Call(const std::string& method, const std::string& target, const std::string& body = "",
+                        bool secure = false)
     {
         http::Request request;
         request.method = method;
         request.target = target;
         request.body = body;
+        request.secure = secure;
         if (!body.empty()) request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
-        return dispatcher.Handle(request);
+        if (!cookie.empty()) request.headers.emplace_back("cookie", "outro=1; vs_session=" + cookie);
+        http::Response response = dispatcher.Handle(request);
+        for (const auto& [name, value] : response.headers) {
+            std::smatch set;
+            if (name == "Set-Cookie" && std::regex_search(value, set, std::regex("^vs_session=([^;]+)")))
+                cookie = set[1].str();
+        }
+        return response;
     }
+    std::string cookie;
 
     // A new session's page address and the start of an event's body for a click on
     // BTNAPLICAR with the page's track number.
@@ -104,6 +115,42 @@ TEST_F(Dispatcher, RoutesAnswerBadRequestsClearly)
         {"GET", page + "callback/NaoHa", 404},
     };
     for (const auto& c : cases) EXPECT_EQ(Call(c.method, c.target).status, c.status) << c.method << " " << c.target;
+}
+
+// Only the browser that holds the session's cookie reaches the session; any other gets
+// a session of its own, through a page that moves on to it (a redirect coming from
+// another site would arrive without the strict cookie, again and again).
+TEST_F(Dispatcher, ASessionAnswersOnlyTheBrowserHoldingItsCookie)
+{
+    const auto created = Call("GET", "/");
+    const std::string page = created.Header("Location");
+    std::vector<std::string> cookies;
+    for (const auto& [name, value] : created.headers)
+        if (name == "Set-Cookie") cookies.push_back(value);
+    ASSERT_EQ(cookies.size(), 1u);
+    EXPECT_TRUE(std::regex_match(cookies[0], std::regex("vs_session=[A-Za-z0-9_-]{32}; Path=" + page +
+                                                        "; HttpOnly; SameSite=Strict")))
+        << cookies[0];
+    EXPECT_EQ(Call("GET", page).status, 200u);
+    const std::string own = cookie;
+    EXPECT_NE(Call("GET", "/", "", true).Header("Set-Cookie").find("; Secure"), std::string::npos);
+
+    for (const std::string& other : {std::string(), std::string("x") + own.substr(1)}) {
+        cookie = other;
+        const auto drawn = Call("GET", page);
+        EXPECT_EQ(drawn.status, 200u);
+        EXPECT_NE(drawn.body.find("<meta http-equiv=\"refresh\" content=\"0;url=/"), std::string::npos);
+        EXPECT_EQ(drawn.body.find(page), std::string::npos);  // a new session, not this one
+        cookie = other;
+        const auto event = Call("POST", page + "event", "vs_track=1&vs_control=BTNAPLICAR&vs_event=click");
+        EXPECT_EQ(event.status, 404u);
+        EXPECT_EQ(nlohmann::json::parse(event.body)["redirect"], "/");
+        cookie = other;
+        EXPECT_EQ(Call("GET", page + "callback/Dados").status, 404u);
+    }
+    EXPECT_EQ(store.Count(), 4u);  // two sessions at "/" and one per page request without the cookie
+    cookie = own;
+    EXPECT_EQ(Call("GET", page).status, 200u);
 }
 
 TEST_F(Dispatcher, ARefusedEventLeavesEveryPostedValueUnapplied)

@@ -15,9 +15,21 @@ using tcp = net::ip::tcp;
 
 namespace {
 
-THttpResult ReadResult(tcp::socket& socket, bool head)
+std::string Trim(std::string text)
 {
-    beast::flat_buffer buffer;
+    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+THttpResult ReadResult(tcp::socket& socket, beast::flat_buffer& buffer, bool head)
+{
     bhttp::response_parser<bhttp::string_body> parser;
     parser.body_limit(64 * 1024 * 1024);
     parser.skip(head);
@@ -28,29 +40,34 @@ THttpResult ReadResult(tcp::socket& socket, bool head)
     const auto& message = parser.get();
     result.status = message.result_int();
     for (const auto& field : message) {
-        std::string name(field.name_string());
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string name = Lower(std::string(field.name_string()));
         result.headers[name] = std::string(field.value());
+        if (name == "set-cookie") result.setCookies.emplace_back(field.value());
     }
     result.body = message.body();
     return result;
 }
 
 THttpResult Send(unsigned short port, bhttp::verb verb, const std::string& target, const std::string& body,
-                 const std::string& contentType)
+                 const std::string& contentType, TCookieJar& jar)
 {
     net::io_context io;
     tcp::socket socket(io);
     socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
     bhttp::request<bhttp::string_body> request{verb, target, 11};
     request.set(bhttp::field::host, "127.0.0.1");
+    const std::string cookies = jar.HeaderFor(target.substr(0, target.find('?')));
+    if (!cookies.empty()) request.set(bhttp::field::cookie, cookies);
     if (verb == bhttp::verb::post) {
         request.set(bhttp::field::content_type, contentType);
         request.body() = body;
     }
     request.prepare_payload();
     bhttp::write(socket, request);
-    return ReadResult(socket, verb == bhttp::verb::head);
+    beast::flat_buffer buffer;
+    THttpResult result = ReadResult(socket, buffer, verb == bhttp::verb::head);
+    for (const auto& setCookie : result.setCookies) jar.Store(setCookie);
+    return result;
 }
 
 }  // namespace
@@ -61,38 +78,109 @@ std::string THttpResult::Header(const std::string& name) const
     return it == headers.end() ? std::string{} : it->second;
 }
 
-THttpResult HttpGet(unsigned short port, const std::string& target) { return Send(port, bhttp::verb::get, target, {}, {}); }
-THttpResult HttpHead(unsigned short port, const std::string& target) { return Send(port, bhttp::verb::head, target, {}, {}); }
-THttpResult HttpPost(unsigned short port, const std::string& target, const std::string& body, const std::string& contentType)
+void TCookieJar::Store(const std::string& setCookie)
 {
-    return Send(port, bhttp::verb::post, target, body, contentType);
+    TCookie cookie;
+    bool drop = false;
+    size_t start = 0;
+    for (bool first = true; start <= setCookie.size(); first = false) {
+        size_t end = setCookie.find(';', start);
+        if (end == std::string::npos) end = setCookie.size();
+        const std::string part = Trim(setCookie.substr(start, end - start));
+        const size_t equals = part.find('=');
+        const std::string name = Trim(part.substr(0, equals));
+        const std::string value = equals == std::string::npos ? "" : Trim(part.substr(equals + 1));
+        if (first) {
+            cookie.name = name;
+            cookie.value = value;
+        } else if (Lower(name) == "path") {
+            cookie.path = value;
+        } else if (Lower(name) == "max-age" && value == "0") {
+            drop = true;
+        }
+        start = end + 1;
+    }
+    if (cookie.path.empty()) cookie.path = "/";
+    std::lock_guard lock(mutex_);
+    std::erase_if(cookies_, [&](const TCookie& c) { return c.name == cookie.name && c.path == cookie.path; });
+    if (!drop) cookies_.push_back(cookie);
+}
+
+std::string TCookieJar::HeaderFor(const std::string& path) const
+{
+    std::lock_guard lock(mutex_);
+    std::string header;
+    for (const auto& cookie : cookies_) {
+        if (path.compare(0, cookie.path.size(), cookie.path) != 0) continue;
+        header += (header.empty() ? "" : "; ") + cookie.name + "=" + cookie.value;
+    }
+    return header;
+}
+
+void TCookieJar::Clear()
+{
+    std::lock_guard lock(mutex_);
+    cookies_.clear();
+}
+
+TCookieJar& SharedCookieJar()
+{
+    static TCookieJar jar;
+    return jar;
+}
+
+THttpResult HttpGet(unsigned short port, const std::string& target, TCookieJar& jar)
+{
+    return Send(port, bhttp::verb::get, target, {}, {}, jar);
+}
+THttpResult HttpHead(unsigned short port, const std::string& target, TCookieJar& jar)
+{
+    return Send(port, bhttp::verb::head, target, {}, {}, jar);
+}
+THttpResult HttpPost(unsigned short port, const std::string& target, const std::string& body,
+                     const std::string& contentType, TCookieJar& jar)
+{
+    return Send(port, bhttp::verb::post, target, body, contentType, jar);
 }
 
 THttpResult HttpRaw(unsigned short port, const std::string& raw)
 {
-    net::io_context io;
-    tcp::socket socket(io);
-    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
-    beast::error_code ec;
-    net::write(socket, net::buffer(raw), ec);
-    return ReadResult(socket, false);
+    TRawConnection connection(port);
+    connection.Send(raw);
+    return connection.Read();
 }
 
 std::vector<unsigned> HttpRawAll(unsigned short port, const std::string& raw)
 {
-    net::io_context io;
-    tcp::socket socket(io);
-    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
-    net::write(socket, net::buffer(raw));
+    TRawConnection connection(port);
+    connection.Send(raw);
     std::vector<unsigned> statuses;
-    beast::flat_buffer buffer;
     while (true) {
-        bhttp::response<bhttp::string_body> response;
-        beast::error_code ec;
-        bhttp::read(socket, buffer, response, ec);
-        if (ec) return statuses;
-        statuses.push_back(response.result_int());
+        const THttpResult result = connection.Read();
+        if (result.status == 0) return statuses;
+        statuses.push_back(result.status);
     }
 }
+
+struct TRawConnection::TImpl {
+    net::io_context io;
+    tcp::socket socket{io};
+    beast::flat_buffer buffer;
+};
+
+TRawConnection::TRawConnection(unsigned short port) : impl_(std::make_unique<TImpl>())
+{
+    impl_->socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+}
+
+TRawConnection::~TRawConnection() = default;
+
+void TRawConnection::Send(const std::string& raw)
+{
+    beast::error_code ec;
+    net::write(impl_->socket, net::buffer(raw), ec);
+}
+
+THttpResult TRawConnection::Read() { return ReadResult(impl_->socket, impl_->buffer, false); }
 
 }  // namespace vs::test

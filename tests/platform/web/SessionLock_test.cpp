@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 
 TEST(SessionLockTest, WaiterGetsTheSessionOnceItIsFreed)
 {
-    TBrowserSession session("s");
+    TBrowserSession session("s", "k");
     ASSERT_TRUE(session.Lock(10ms, 1ms));
     std::thread holder([&] {
         std::this_thread::sleep_for(50ms);
@@ -30,7 +30,7 @@ TEST(SessionLockTest, WaiterGetsTheSessionOnceItIsFreed)
 // Past the cap, a request is refused at once instead of tying up another worker thread.
 TEST(SessionLockTest, WaitersPastTheCapAreRefusedAtOnce)
 {
-    TBrowserSession session("s");
+    TBrowserSession session("s", "k");
     ASSERT_TRUE(session.Lock(10ms, 1ms));
     std::atomic<int> waiting{0};
     std::vector<std::thread> waiters;

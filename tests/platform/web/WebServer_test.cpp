@@ -391,3 +391,79 @@ TEST_F(WebServerTest, StaticFilesHaveTheirContentTypesAndHeadHasNoBody)
                                 "\r\n\r\n").status,
               304u);
 }
+
+TEST_F(WebServerTest, EveryAnswerForbidsFramingAndTypeGuessing)
+{
+    const TPage page = NewPage();
+    for (const auto& result : {HttpGet(port, page.url), HttpGet(port, "/vsweb.js"), HttpGet(port, "/nada.png"),
+                               HttpRaw(port, "this is not http\r\n\r\n")}) {
+        EXPECT_EQ(result.Header("x-frame-options"), "DENY");
+        EXPECT_EQ(result.Header("content-security-policy"), "frame-ancestors 'none'");
+        EXPECT_EQ(result.Header("x-content-type-options"), "nosniff");
+    }
+}
+
+TEST_F(WebServerTest, ABodyAnnouncedWithExpectContinueIsAskedForFirst)
+{
+    const TPage page = NewPage();
+    const std::string body = "vs_track=" + page.track + "&vs_control=BTNAPLICAR&vs_event=click&EDTNOME=Ana";
+    TRawConnection connection(port);
+    connection.Send("POST " + page.url + "event HTTP/1.1\r\nHost: x\r\nCookie: " +
+                    SharedCookieJar().HeaderFor(page.url) +
+                    "\r\nContent-Type: application/x-www-form-urlencoded\r\nExpect: 100-continue\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n");
+    EXPECT_EQ(connection.Read().status, 100u);  // before any byte of the body was sent
+    connection.Send(body);
+    const THttpResult reply = connection.Read();
+    EXPECT_EQ(reply.status, 200u);
+    EXPECT_EQ(json::parse(reply.body)["focus"], "EDTVALOR");
+
+    // A body over the limit is refused at once, and an unknown expectation too.
+    EXPECT_EQ(HttpRaw(port, "POST /x HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 9999999\r\n\r\n").status,
+              413u);
+    EXPECT_EQ(HttpRaw(port, "POST /x HTTP/1.1\r\nHost: x\r\nExpect: magic\r\nContent-Length: 1\r\n\r\n").status, 417u);
+}
+
+// What a sign-in does: the session moves to a new id and cookie; the old id names
+// nothing, the page goes on at the new address with the same track number.
+TEST_F(WebServerTest, ARenewedSessionIdLeavesTheOldOneDead)
+{
+    const TPage page = NewPage();
+    const auto renewed = Event(page, "BTNENTRAR", "click");
+    ASSERT_EQ(renewed.status, 200u);
+    const json reply = json::parse(renewed.body);
+    const std::string url = reply["url"];
+    EXPECT_TRUE(std::regex_match(url, std::regex("/[A-Za-z0-9_-]{32}/")));
+    EXPECT_NE(url, page.url);
+    EXPECT_EQ(reply["updates"].back()["text"], "entrou");
+    ASSERT_EQ(renewed.setCookies.size(), 2u);
+    EXPECT_EQ(renewed.setCookies[0].find("vs_session="), 0u);
+    EXPECT_NE(renewed.setCookies[0].find("; Path=" + url + ";"), std::string::npos);
+    EXPECT_NE(renewed.setCookies[1].find("; Path=" + page.url + "; Max-Age=0"), std::string::npos);
+
+    EXPECT_EQ(Event(page, "BTNAPLICAR", "click").status, 404u);
+    EXPECT_EQ(HttpGet(port, page.url).status, 302u);  // a new session
+    EXPECT_EQ(EventJson({url, page.track, ""}, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
+
+    // Another browser, given the new address, gets a session of its own.
+    TCookieJar otherBrowser;
+    const auto copied = HttpGet(port, url, otherBrowser);
+    EXPECT_EQ(copied.status, 200u);
+    EXPECT_EQ(copied.body.find(url), std::string::npos);
+    EXPECT_EQ(HttpPost(port, url + "event", "vs_track=" + page.track + "&vs_control=BTNAPLICAR&vs_event=click",
+                       "application/x-www-form-urlencoded", otherBrowser)
+                  .status,
+              404u);
+}
+
+// Each session's cookie is sent to that session's addresses only: the sessions of one
+// browser (its tabs) never displace one another.
+TEST_F(WebServerTest, SessionsOfOneBrowserKeepTheirOwnCookies)
+{
+    const TPage first = NewPage();
+    const TPage second = NewPage();
+    EXPECT_EQ(SharedCookieJar().HeaderFor(first.url).find(';'), std::string::npos);  // one cookie per address
+    EXPECT_EQ(EventJson(first, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
+    EXPECT_EQ(EventJson(second, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
+    EXPECT_EQ(server->SessionCount(), 2u);
+}

@@ -76,6 +76,7 @@ TfrmTeste::TfrmTeste() : TIWAppForm("TfrmTeste")
     RegisterHandler("btnSairAsyncClick", &TfrmTeste::btnSairAsyncClick);
     RegisterHandler("btnLentoAsyncClick", &TfrmTeste::btnLentoAsyncClick);
     RegisterHandler("btnErroAsyncClick", &TfrmTeste::btnErroAsyncClick);
+    RegisterHandler("btnEntrarAsyncClick", &TfrmTeste::btnEntrarAsyncClick);
     RegisterHandler("IWTemplateProcessorHTML1UnknownTag", &TfrmTeste::TagHandler);
 }
 
@@ -124,6 +125,13 @@ void TfrmTeste::btnIrAsyncClick()
 }
 
 void TfrmTeste::btnNadaAsyncClick() { Release(); }
+
+// What a sign-in does to the session: a new id; the page stays.
+void TfrmTeste::btnEntrarAsyncClick()
+{
+    WebApplication()->RenewSessionId();
+    lblMSG->SetCaption("entrou");
+}
 
 void TfrmTeste::btnSairAsyncClick()
 {

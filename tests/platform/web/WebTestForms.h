@@ -71,6 +71,7 @@ private:
     void btnSairAsyncClick();
     void btnLentoAsyncClick();
     void btnErroAsyncClick();
+    void btnEntrarAsyncClick();
     void TagHandler(const std::string& name, std::string& value);
 };
 

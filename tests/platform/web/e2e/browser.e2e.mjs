@@ -130,6 +130,38 @@ test('the browser and the server give the same answer for every number text', as
   await page.close();
 });
 
+test('tabs of one browser keep their sessions; a renewed id moves the page; a copied link starts anew', async () => {
+  const first = await openPage();
+  const second = await openPage();
+  const firstUrl = first.page.url();
+  await first.page.click('#BTNENTRAR');  // the session moves to a new id
+  await first.page.waitForFunction((old) => window.location.href !== old, firstUrl);
+  assert.equal(await first.page.textContent('#LBLMSG'), 'entrou');
+  for (const { page } of [first, second]) {
+    await page.fill('#EDTNOME', 'Bia');
+    await page.click('#BTNAPLICAR');
+    await page.waitForFunction(() => document.getElementById('LBLMSG').textContent === 'Olá, Bia <b>');
+  }
+  const renewedUrl = first.page.url();
+  await first.page.reload();  // the new address is the session's
+  assert.equal(first.page.url(), renewedUrl);
+  assert.equal(await first.page.textContent('#LBLMSG'), 'Olá, Bia <b>');
+
+  // The old address and the new one, opened in another browser, are sessions of their own.
+  await second.page.goto(firstUrl);
+  await second.page.waitForFunction(() => window.VS && document.readyState === 'complete');
+  assert.notEqual(second.page.url(), firstUrl);
+  const other = await abreNavegador();
+  const copied = await other.newPage();
+  await copied.goto(renewedUrl);
+  await copied.waitForFunction(() => window.VS && document.readyState === 'complete');
+  assert.notEqual(copied.url(), renewedUrl);
+  assert.equal(await copied.textContent('#LBLMSG'), 'inicial');
+  await fechaNavegador(other);
+  await first.page.close();
+  await second.page.close();
+});
+
 await executaTestes(tests, async () => {
   await fechaNavegador(browser);
   server.stdin.end();

@@ -1,0 +1,66 @@
+#include "platform/web/http/ClientAddress.h"
+
+#include <algorithm>
+#include <boost/asio/ip/address.hpp>
+
+namespace vs::http {
+
+namespace {
+
+std::vector<std::string> CommaList(const std::string& text)
+{
+    std::vector<std::string> items;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(start, end - start);
+        item.erase(0, item.find_first_not_of(" \t"));
+        item.erase(item.find_last_not_of(" \t") + 1);
+        items.push_back(std::move(item));
+        start = end + 1;
+    }
+    return items;
+}
+
+bool Lists(const std::vector<std::string>& addresses, const std::string& address)
+{
+    return std::find(addresses.begin(), addresses.end(), address) != addresses.end();
+}
+
+}  // namespace
+
+std::string CanonicalAddress(const std::string& text)
+{
+    boost::system::error_code ec;
+    auto address = boost::asio::ip::make_address(text, ec);
+    if (ec) return {};
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        address = boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, address.to_v6());
+    return address.to_string();
+}
+
+void IdentifyClient(Request& request, const std::string& peerAddress, const std::vector<std::string>& trustedProxies,
+                    bool alwaysSecure)
+{
+    request.clientAddress = CanonicalAddress(peerAddress);
+    request.secure = alwaysSecure;
+    if (!Lists(trustedProxies, request.clientAddress)) return;
+
+    const auto protos = CommaList(request.Header("x-forwarded-proto"));
+    std::string proto = protos.back();
+    std::transform(proto.begin(), proto.end(), proto.begin(), [](unsigned char c) { return std::tolower(c); });
+    request.secure = request.secure || proto == "https";
+
+    const std::string forwarded = request.Header("x-forwarded-for");
+    if (forwarded.empty()) return;
+    const auto hops = CommaList(forwarded);
+    for (auto hop = hops.rbegin(); hop != hops.rend(); ++hop) {
+        const std::string address = CanonicalAddress(*hop);
+        if (address.empty()) return;  // a hop we cannot read: the last trusted one stands
+        request.clientAddress = address;
+        if (!Lists(trustedProxies, address)) return;
+    }
+}
+
+}  // namespace vs::http

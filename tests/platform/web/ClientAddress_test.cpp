@@ -1,0 +1,50 @@
+// Who sent a request: the peer, or the client a trusted proxy names.
+#include <gtest/gtest.h>
+
+#include "platform/web/http/ClientAddress.h"
+
+using namespace vs::http;
+
+namespace {
+
+Request WithHeaders(std::vector<std::pair<std::string, std::string>> headers)
+{
+    Request request;
+    request.headers = std::move(headers);
+    return request;
+}
+
+}  // namespace
+
+TEST(ClientAddress, OnlyATrustedProxyNamesTheClientAndTheScheme)
+{
+    const std::vector<std::string> proxies{"10.0.0.2", "10.0.0.3"};
+    const struct {
+        std::string peer, forwardedFor, forwardedProto;
+        std::string client;
+        bool secure;
+    } cases[] = {
+        {"192.0.2.7", "", "", "192.0.2.7", false},
+        {"192.0.2.7", "198.51.100.1", "https", "192.0.2.7", false},  // not a proxy: headers ignored
+        {"::ffff:192.0.2.7", "", "", "192.0.2.7", false},
+        {"10.0.0.2", "", "", "10.0.0.2", false},
+        {"10.0.0.2", "198.51.100.1", "https", "198.51.100.1", true},
+        {"10.0.0.2", "198.51.100.1", "HTTP", "198.51.100.1", false},
+        // The client may write anything on the left: the right-most untrusted hop counts.
+        {"10.0.0.2", "1.1.1.1, 198.51.100.1, 10.0.0.3", "http, https", "198.51.100.1", true},
+        {"10.0.0.2", "10.0.0.3", "", "10.0.0.3", false},
+        {"10.0.0.2", "não é endereço, 10.0.0.3", "", "10.0.0.3", false},
+    };
+    for (const auto& c : cases) {
+        Request request = WithHeaders({{"x-forwarded-for", c.forwardedFor}, {"x-forwarded-proto", c.forwardedProto}});
+        IdentifyClient(request, c.peer, proxies, false);
+        EXPECT_EQ(request.clientAddress, c.client) << c.peer << " / " << c.forwardedFor;
+        EXPECT_EQ(request.secure, c.secure) << c.peer << " / " << c.forwardedProto;
+    }
+
+    Request request;
+    IdentifyClient(request, "192.0.2.7", {}, true);
+    EXPECT_TRUE(request.secure);
+    EXPECT_EQ(CanonicalAddress("2001:DB8::1"), "2001:db8::1");
+    EXPECT_EQ(CanonicalAddress("localhost"), "");
+}
