@@ -87,6 +87,7 @@ void TfrmAcesso::RecusaCampoVazio(TIWEdit& edit, const char* mensagem)
 
 void TfrmAcesso::btnAcessarAsyncClick()
 {
+    EscolhaOferecida = false;
     if (Trim(edtUSR_EMAIL->Text()).empty()) {
         RecusaCampoVazio(*edtUSR_EMAIL, "Informe a ID ou E-mail para acesso!");
         return;
@@ -159,6 +160,7 @@ void TfrmAcesso::MostraContas(std::int32_t CodigoUsuario)
         if (!tabela.empty()) {
             grdAssinantes->SetCaption(tabela);
             WebApplication()->CallBackResponse().AddJavaScriptToExecute("$('#ModalBuscaAssinante').modal('show');");
+            EscolhaOferecida = true;
         } else {
             AddToInitProc(NotificaErro(kTitulo, kUsuarioInvalido, kIconeMao, "4000"));
         }
@@ -207,7 +209,7 @@ std::string TfrmAcesso::TabelaDeContas(std::int32_t CodigoUsuario)
 void TfrmAcesso::IWBTNACAOAsyncClick()
 {
     const std::optional<std::string> conta = LeEscolhaConta(IWACAO->Text());
-    if (!conta)
+    if (!conta || !EscolhaOferecida)
         return;
     std::int32_t codigo = 0;
     if (!TryStrToInt(*conta, codigo))

@@ -3,8 +3,9 @@
 // password; the page creates the initial administrator on an empty user table, looks
 // the user up, loads him into the session and sends him on: an administrator to his
 // start page, a subscriber user to the start page of his one active account, or to the
-// account chooser when he has several. A pick in the chooser is accepted only for an
-// account linked to the signed-in user.
+// account chooser when he has several. A pick in the chooser is accepted only while the
+// chooser stands offered to this session's user (since his last sign-in attempt), and
+// only for an account linked to him.
 
 #include "platform/web/IWAppForm.h"
 #include "platform/web/IWButton.h"
@@ -29,6 +30,10 @@ private:
     TIWLabel* grdAssinantes = nullptr;
     TIWEdit* IWACAO = nullptr;
     TIWButton* IWBTNACAO = nullptr;
+
+    // The chooser was shown to the signed-in user: only then may a pick enter an account
+    // (a user told he has no active account must not pick a blocked one).
+    bool EscolhaOferecida = false;
 
     void frmAcessoShow();
     void btnAcessarAsyncClick();

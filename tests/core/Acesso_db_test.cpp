@@ -218,6 +218,12 @@ TEST_F(AcessoTest, SubscriberUserWithoutActiveAccountStaysWithHisLastAccessStamp
     EXPECT_EQ(Usuario().Codigo, 6);
     EXPECT_EQ(Assinante().Codigo, 0);
     EXPECT_EQ(Valor("SELECT USR_DATAULTIMOACESSO IS NOT NULL FROM USUARIOS"), "1");
+    EXPECT_TRUE(aplicacao_.TakeSessionIdRenewal()) << "the session holds a user: it gets a new id";
+
+    // No chooser was offered: a forged pick of his blocked account enters nothing.
+    Escolhe("CRUD|H|7");
+    EXPECT_FALSE(SaiuDaPagina());
+    EXPECT_EQ(Assinante().Codigo, 0);
 }
 
 TEST_F(AcessoTest, SeveralActiveAccountsOpenTheChooserWithEveryLinkedAccount)
@@ -275,6 +281,12 @@ TEST_F(AcessoTest, APickIsAcceptedOnlyForAnAccountOfTheSignedInUser)
         EXPECT_TRUE(saida.initScripts.empty() && saida.replyScripts.empty() && saida.alerts.empty()) << acao;
     }
     EXPECT_EQ(Usuario().Codigo, 3) << "the user stays as he was";
+
+    // A new attempt withdraws the chooser, until it is offered again.
+    Acessa("maria", "errada");
+    Escolhe("CRUD|H|2");
+    EXPECT_FALSE(SaiuDaPagina()) << "the chooser was withdrawn";
+    Acessa("maria", "maria123");
 
     Escolhe("qualquer|H|2|resto");
     EXPECT_TRUE(SaiuDaPagina()) << "the first part is not looked at";
