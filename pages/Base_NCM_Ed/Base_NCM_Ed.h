@@ -43,8 +43,11 @@
 #include "platform/web/IWComboBox.h"
 #include "platform/web/IWEdit.h"
 #include "platform/web/IWLabel.h"
+#include "platform/web/IWMemo.h"
 
 namespace vs {
+
+struct TDialogoICMS;
 
 class TfrmBase_NCM_Ed : public TfrmPadrao {
 public:
@@ -110,10 +113,63 @@ private:
     void RecusaCodigo(const std::string& mensagem);
 
     // ---- ICMS/IPI rule dialog, "ModalCadICMS" (DialogoICMS.cpp) -------------------------
+    // One row of NCM_TRIBUTACAO_ICMSIPI of the page's NCM; its checks and the values it
+    // writes are RegrasICMS.h.
+    TIWComboBox* edtTIC_TIPOOPERACAO = nullptr;
+    TIWComboBox* edtTIC_UF = nullptr;
+    TIWComboBox* edtTIC_REGIME = nullptr;
+    TIWComboBox* edtTIC_TIPOTRANSACAO = nullptr;
+    TIWComboBox* edtTIC_ORIGEM = nullptr;
+    TIWEdit* edtCES_CODIGO = nullptr;
+    TIWEdit* edtCFO_CODIGO = nullptr;
+    TIWComboBox* edtICM_CST = nullptr;
+    TIWComboBox* edtICM_MODALIDADEICMS = nullptr;
+    TIWEdit* edtICM_ALIQUOTA = nullptr;
+    TIWEdit* edtICM_ALIQUOTAREDUCAOICMS = nullptr;
+    TIWComboBox* edtICM_MODALIDADEICMSST = nullptr;
+    TIWEdit* edtICM_ALIQUOTAMVA = nullptr;
+    TIWEdit* edtICM_ALIQUOTAICMSST = nullptr;
+    TIWEdit* edtICM_ALIQUOTAREDUCAOICMSST = nullptr;
+    TIWComboBox* edtIPI_CST = nullptr;
+    TIWEdit* edtIPI_ALIQUOTA = nullptr;
+    TIWEdit* edtIPI_ENQUADRAMENTO = nullptr;
+    TIWMemo* edtTIC_OBSERVACAO = nullptr;
+    TIWButton* btnSalvarICMS = nullptr;
+    TIWButton* btnCancelarICMS = nullptr;
+    TIWButton* btnIncluiICMS = nullptr;
+
     void RegistraDialogoICMS();
     void btnIncluiICMSAsyncClick();
     void EditaTribICMS(const std::string& NCM, int TipoOperacao, const std::string& UF, int Regime,
                        int TipoTransacao, int Origem);
+    // The CST display rules: which ICMS groups, and whether the IPI rate, the chosen
+    // codes show (an IPI rate the code does not take is emptied).
+    void edtICM_CSTAsyncChange();
+    void edtIPI_CSTAsyncChange();
+    void ExibeGruposICMS();
+    void ExibeAliquotaIPI();
+    // The error-mark resets: each puts its field's group back to its class at rest.
+    void edtTIC_TIPOOPERACAOAsyncChange();
+    void edtTIC_UFAsyncChange();
+    void edtTIC_REGIMEAsyncChange();
+    void edtTIC_TIPOTRANSACAOAsyncChange();
+    void edtTIC_ORIGEMAsyncChange();
+    void edtCFO_CODIGOAsyncChange();
+    void edtICM_MODALIDADEICMSAsyncChange();
+    void edtICM_ALIQUOTAAsyncChange();
+    void edtICM_ALIQUOTAREDUCAOICMSAsyncChange();
+    void edtICM_MODALIDADEICMSSTAsyncChange();
+    void edtICM_ALIQUOTAMVAAsyncChange();
+    void edtICM_ALIQUOTAICMSSTAsyncChange();
+    void edtICM_ALIQUOTAREDUCAOICMSSTAsyncChange();
+    void edtIPI_ALIQUOTAAsyncChange();
+    void edtIPI_ENQUADRAMENTOAsyncChange();
+    void btnCancelarICMSAsyncClick();
+    void btnSalvarICMSAsyncClick();
+    // Puts the seventeen groups of the dialog back to their classes at rest.
+    void RepoeGruposICMS();
+    // The dialog's controls as the checks and the write read them.
+    TDialogoICMS LeDialogoICMS() const;
 
     // ---- PIS/COFINS rule dialog, "ModalCadPIS" (DialogoPIS.cpp) -----------------------
     void RegistraDialogoPIS();

@@ -173,11 +173,13 @@ TEST_F(Base_NCM_EdTest, EditButtonsOpenTheirKindsDialogAndBadKeysNothing)
     EXPECT_TRUE(TemScriptIgual(gtin, "$('#ModalGTIN').modal('show');"));
     EXPECT_EQ(Edit("edtGTI_CODIGO").Text(), "78900080");
 
-    // The rule dialogs are not built yet: they say so.
-    for (const std::string chave : {"ICMS;22030000;1;SP;3;1;0", "PIS;22030000;0;3;2"})
-        EXPECT_TRUE(TemInit(EnviaAcao("CRUD|E|" + chave), "Esta página ainda não está disponível.")) << chave;
-    for (const std::string botao : {"BTNINCLUIICMS", "BTNINCLUIPIS"})
-        EXPECT_TRUE(TemInit(EnviaEvento(botao, "click"), "Esta página ainda não está disponível.")) << botao;
+    const auto icms = EnviaAcao("CRUD|E|ICMS;22030000;1;SP;3;1;0");
+    EXPECT_TRUE(TemScriptIgual(icms, "$('#ModalCadICMS').modal('show');"));
+    EXPECT_EQ(Combo("edtTIC_UF").SelectedValue(), "SP");
+
+    // The PIS/COFINS dialog is not built yet: it says so.
+    EXPECT_TRUE(TemInit(EnviaAcao("CRUD|E|PIS;22030000;0;3;2"), "Esta página ainda não está disponível."));
+    EXPECT_TRUE(TemInit(EnviaEvento("BTNINCLUIPIS", "click"), "Esta página ainda não está disponível."));
 
     for (const std::string acao : {"CRUD|E|ICMS;22030000;1;SP;3;1;x", "CRUD|E|PIS;22030000;0;3", "CRUD|E|GTIN;a;b;c",
                                    "CRUD|E|22030000", "CRUD|Z|GTIN;22030000;78900080", "CRUD|E"}) {
