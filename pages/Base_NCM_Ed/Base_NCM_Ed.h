@@ -154,6 +154,7 @@ private:
     void edtTIC_REGIMEAsyncChange();
     void edtTIC_TIPOTRANSACAOAsyncChange();
     void edtTIC_ORIGEMAsyncChange();
+    void edtCES_CODIGOAsyncChange();
     void edtCFO_CODIGOAsyncChange();
     void edtICM_MODALIDADEICMSAsyncChange();
     void edtICM_ALIQUOTAAsyncChange();
@@ -166,7 +167,7 @@ private:
     void edtIPI_ENQUADRAMENTOAsyncChange();
     void btnCancelarICMSAsyncClick();
     void btnSalvarICMSAsyncClick();
-    // Puts the seventeen groups of the dialog back to their classes at rest.
+    // Puts the groups of the dialog back to their classes at rest.
     void RepoeGruposICMS();
     // The dialog's controls as the checks and the write read them.
     TDialogoICMS LeDialogoICMS() const;

@@ -112,6 +112,7 @@ void TfrmBase_NCM_Ed::RegistraDialogoICMS()
     RegisterHandler("edtTIC_REGIMEAsyncChange", &TfrmBase_NCM_Ed::edtTIC_REGIMEAsyncChange);
     RegisterHandler("edtTIC_TIPOTRANSACAOAsyncChange", &TfrmBase_NCM_Ed::edtTIC_TIPOTRANSACAOAsyncChange);
     RegisterHandler("edtTIC_ORIGEMAsyncChange", &TfrmBase_NCM_Ed::edtTIC_ORIGEMAsyncChange);
+    RegisterHandler("edtCES_CODIGOAsyncChange", &TfrmBase_NCM_Ed::edtCES_CODIGOAsyncChange);
     RegisterHandler("edtCFO_CODIGOAsyncChange", &TfrmBase_NCM_Ed::edtCFO_CODIGOAsyncChange);
     RegisterHandler("edtICM_MODALIDADEICMSAsyncChange", &TfrmBase_NCM_Ed::edtICM_MODALIDADEICMSAsyncChange);
     RegisterHandler("edtICM_ALIQUOTAAsyncChange", &TfrmBase_NCM_Ed::edtICM_ALIQUOTAAsyncChange);
@@ -248,10 +249,12 @@ void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, co
     query.Close();
 }
 
+// The seventeen groups, then the CEST's, whose mark a refused save may have left.
 void TfrmBase_NCM_Ed::RepoeGruposICMS()
 {
     for (std::string_view grupo : GruposDialogoICMS())
         Repoe(grupo);
+    Repoe("dvCES_CODIGO");
 }
 
 // ---- the CST display rules -------------------------------------------------------------
@@ -293,6 +296,7 @@ void TfrmBase_NCM_Ed::edtTIC_UFAsyncChange() { Repoe("dvTIC_UF"); }
 void TfrmBase_NCM_Ed::edtTIC_REGIMEAsyncChange() { Repoe("dvTIC_REGIME"); }
 void TfrmBase_NCM_Ed::edtTIC_TIPOTRANSACAOAsyncChange() { Repoe("dvTIC_TIPOTRANSACAO"); }
 void TfrmBase_NCM_Ed::edtTIC_ORIGEMAsyncChange() { Repoe("dvTIC_ORIGEM"); }
+void TfrmBase_NCM_Ed::edtCES_CODIGOAsyncChange() { Repoe("dvCES_CODIGO"); }
 void TfrmBase_NCM_Ed::edtCFO_CODIGOAsyncChange() { Repoe("dvCFO_CODIGO"); }
 void TfrmBase_NCM_Ed::edtICM_MODALIDADEICMSAsyncChange() { Repoe("dvICM_MODALIDADEICMS"); }
 void TfrmBase_NCM_Ed::edtICM_ALIQUOTAAsyncChange() { Repoe("dvICM_ALIQUOTA"); }
@@ -346,7 +350,8 @@ void TfrmBase_NCM_Ed::btnSalvarICMSAsyncClick()
     if (const auto recusa = ConfereTributacaoICMS(dialogo)) {
         AddToInitProc(NotificaErro(kTitulo, recusa->Mensagem, kIconeAlerta, "4000"));
         MudaClasseGrupo(recusa->Grupo, recusa->Classe);
-        FindControl(recusa->Controle)->SetFocus();
+        if (TIWControl* controle = FindControl(recusa->Controle))
+            controle->SetFocus();
         return;
     }
     const TLinhaICMS linha = LinhaGravadaICMS(dialogo);

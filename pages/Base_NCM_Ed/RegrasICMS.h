@@ -76,7 +76,7 @@ struct TLinhaICMS {
 // ---- field groups ----------------------------------------------------------------------
 
 // The seventeen groups that opening the dialog puts back to their class at rest, in that
-// order (the CEST's group is not among them).
+// order; the CEST's group, which has a change handler of its own, is not among them.
 const std::vector<std::string_view>& GruposDialogoICMS();
 // A group's class at rest: "form-group col col-12" for the two CST groups,
 // "form-group col col-auto" for the others.

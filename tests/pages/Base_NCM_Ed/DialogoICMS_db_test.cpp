@@ -32,7 +32,7 @@ const std::vector<std::string> kGruposICMS = {
     "dvICM_MODALIDADEICMS",   "dvICM_ALIQUOTA",    "dvICM_ALIQUOTAREDUCAOICMS", "dvICMSST1",
     "dvICM_MODALIDADEICMSST", "dvICM_ALIQUOTAMVA", "dvICM_ALIQUOTAICMSST",      "dvICM_ALIQUOTAREDUCAOICMSST"};
 
-// The seventeen class changes of opening the dialog, in their order.
+// The class changes of opening the dialog, in their order.
 nlohmann::json GruposEmRepouso()
 {
     nlohmann::json scripts = nlohmann::json::array();
@@ -43,6 +43,8 @@ nlohmann::json GruposEmRepouso()
           "dvIPI_ENQUADRAMENTO"})
         scripts.push_back(Classe(grupo, grupo == "dvICM_CST" || grupo == "dvIPI_CST" ? "form-group col col-12"
                                                                                         : "form-group col col-auto"));
+    // The CEST's group too, which the seventeen leave out.
+    scripts.push_back(Classe("dvCES_CODIGO", "form-group col col-auto"));
     return scripts;
 }
 
@@ -180,7 +182,7 @@ TEST_F(DialogoICMSTest, LoadingARuleFillsTheDialogAndLocksItsKey)
     EXPECT_EQ(Edit("edtIPI_ENQUADRAMENTO").Text(), "999");
     EXPECT_EQ(Controle<TIWMemo>("edtTIC_OBSERVACAO").Text(), "retém <b>o</b> ICMS-ST");
 
-    // The two CST rules reset their groups first, then the seventeen, then the dialog opens.
+    // The two CST rules reset their groups first, then the dialog's groups, then it opens.
     nlohmann::json scripts = {Classe("dvICM_CST", "form-group col col-12"), Classe("dvIPI_CST", "form-group col col-12")};
     for (const auto& s : GruposEmRepouso()) scripts.push_back(s);
     scripts.push_back(kAbre);
@@ -258,6 +260,7 @@ TEST_F(DialogoICMSTest, EachChangeResetsItsGroupAndTheCSTsShowTheirFields)
         {"EDTTIC_REGIME", "dvTIC_REGIME"},
         {"EDTTIC_TIPOTRANSACAO", "dvTIC_TIPOTRANSACAO"},
         {"EDTTIC_ORIGEM", "dvTIC_ORIGEM"},
+        {"EDTCES_CODIGO", "dvCES_CODIGO"},
         {"EDTCFO_CODIGO", "dvCFO_CODIGO"},
         {"EDTICM_MODALIDADEICMS", "dvICM_MODALIDADEICMS"},
         {"EDTICM_ALIQUOTA", "dvICM_ALIQUOTA"},

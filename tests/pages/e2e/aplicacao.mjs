@@ -95,6 +95,30 @@ export async function abre(page, nome) {
   await page.waitForSelector(`[data-vs-pagina="${nome}"]`, { state: 'attached' });
 }
 
+// Signs the administrator in on a new page of `navegador`, finds the NCM `codigo` on the NCM
+// list by searching `busca`, and opens it in the NCM editor; the page.
+export async function abreEditorNCM(navegador, app, busca, codigo) {
+  const page = await navegador.newPage();
+  page.on('dialog', (dialog) => dialog.dismiss());  // a browser alert here is a failure of its own
+  await entra(page, app.base, 'admin', 'admin123');
+  await abre(page, 'Base_NCM');
+  await page.fill('#tabNCM_filter input', busca);
+  await page.waitForFunction((ncm) => {
+    const linhas = document.querySelectorAll('#tabNCM tbody tr');
+    return linhas.length === 1 && linhas[0].innerText.includes(ncm);
+  }, codigo);
+  await page.click('#tabNCM button[data-original-title="Editar"]');
+  await page.waitForSelector('[data-vs-pagina="Base_NCM_Ed"]', { state: 'attached' });
+  return page;
+}
+
+// Clicks once no event is on its way: while one is, the page refuses the mouse (a change
+// event sent when the focus left an edit can still be on its way on a busy machine).
+export async function clica(page, seletor) {
+  await page.waitForFunction(() => document.documentElement.style.cursor === '');
+  await page.click(seletor);
+}
+
 // Runs `testes` ({ name, body }) with the shared runner, then closes the browser and the
 // application.
 export async function executaTestes(testes, { app, navegador }) {

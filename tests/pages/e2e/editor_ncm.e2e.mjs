@@ -3,7 +3,7 @@
 // NCM files before it files a new one.
 //   node editor_ncm.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
+import { abreEditorNCM, abreNavegador, clica, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
@@ -12,28 +12,8 @@ const browser = await abreNavegador({ viewport: { width: 1366, height: 900 } });
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
-// Signs the administrator in, finds the beer NCM on the list and opens it in the editor.
-async function editorDaCerveja() {
-  const page = await browser.newPage();
-  page.on('dialog', (dialog) => dialog.dismiss());  // a browser alert here is a failure of its own
-  await entra(page, app.base, 'admin', 'admin123');
-  await abre(page, 'Base_NCM');
-  await page.fill('#tabNCM_filter input', 'cerveja');
-  await page.waitForFunction(() => {
-    const linhas = document.querySelectorAll('#tabNCM tbody tr');
-    return linhas.length === 1 && linhas[0].innerText.includes('22030000');
-  });
-  await page.click('#tabNCM button[data-original-title="Editar"]');
-  await page.waitForSelector('[data-vs-pagina="Base_NCM_Ed"]', { state: 'attached' });
-  return page;
-}
-
-// Clicks once no event is on its way: while one is, the page refuses the mouse (a change
-// event sent when the focus left an edit can still be on its way on a busy machine).
-async function clica(page, seletor) {
-  await page.waitForFunction(() => document.documentElement.style.cursor === '');
-  await page.click(seletor);
-}
+// The beer NCM opened from the list.
+const editorDaCerveja = () => abreEditorNCM(browser, app, 'cerveja', '22030000');
 
 const linhasGTIN = (page) => page.$$eval('#dtGTIN tbody tr', (trs) => trs.map((tr) => tr.innerText.trim()));
 

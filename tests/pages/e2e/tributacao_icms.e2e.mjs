@@ -1,0 +1,79 @@
+// Browser tests of the NCM editor's ICMS/IPI rule dialog on the demo data: a new exit
+// rule is saved and listed, and a CST under tax substitution without a CEST is refused
+// with its message on the CEST's field.
+//   node tributacao_icms.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
+import assert from 'node:assert/strict';
+import { abreEditorNCM, abreNavegador, clica, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
+
+const [vendrasol, criptografa, raiz] = process.argv.slice(2);
+const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
+const browser = await abreNavegador({ viewport: { width: 1366, height: 900 } });
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+// The beer NCM (22030000) opened from the list.
+const editorDaCerveja = () => abreEditorNCM(browser, app, 'cerveja', '22030000');
+
+// Picks an item by its text once no event is on its way (the page refuses input meanwhile).
+async function escolhe(page, seletor, rotulo) {
+  await page.waitForFunction(() => document.documentElement.style.cursor === '');
+  await page.selectOption(seletor, { label: rotulo });
+}
+
+// Opens the dialog for a new rule and fills the key: exit (fixed), `uf`, Regime Normal,
+// transaction 3, origin 0.
+async function novaRegra(page, uf) {
+  await clica(page, '#BTNINCLUIICMS');
+  await page.waitForSelector('#ModalCadICMS.show');
+  assert.equal(await page.$eval('#EDTTIC_TIPOOPERACAO', (s) => s.options[s.selectedIndex].text), '1 - Saída');
+  assert.ok(await page.isDisabled('#EDTTIC_TIPOOPERACAO'));
+  await escolhe(page, '#EDTTIC_UF', uf);
+  await escolhe(page, '#EDTTIC_TIPOTRANSACAO', '3 - Varejo > Consumidor Final');
+}
+
+const regrasBA = () => app.valor("SELECT COUNT(*) FROM NCM_TRIBUTACAO_ICMSIPI WHERE TIC_UF = 'BA'");
+
+test('an exit rule 5102 / CST 00 / 18% is saved and listed', async () => {
+  const page = await editorDaCerveja();
+  await novaRegra(page, 'BA - Bahia');
+  await page.fill('#EDTCFO_CODIGO', '5102');
+  assert.ok(!(await page.isVisible('#dvICM_ALIQUOTA')), 'no ICMS field shows before a CST is chosen');
+  await escolhe(page, '#EDTICM_CST', '00 - Tributada integralmente');
+  await page.waitForSelector('#dvICM_ALIQUOTA', { state: 'visible' });
+  assert.ok(!(await page.isVisible('#dvICMSST1')));
+  await page.fill('#EDTICM_ALIQUOTA', '18');
+  await escolhe(page, '#EDTIPI_CST', '99 - Outras saídas');
+  await clica(page, '#BTNSALVARICMS');
+
+  await page.waitForSelector('#ModalCadICMS', { state: 'hidden' });
+  await page.waitForFunction(() => document.querySelector('#dtTribICMS tbody').innerText.includes('BA'));
+  const linha = await page.$eval('#dtTribICMS tbody', (tb) =>
+    [...tb.querySelectorAll('tr')].map((tr) => tr.innerText).find((t) => /\bBA\b/.test(t)));
+  assert.match(linha, /1 - Saída\s+BA\s+3 - Regime Normal\s+3 - Varejo > Consumidor Final\s+0 - Nacional\s+5102\s+00\s+18,00/);
+  assert.equal(app.valor("SELECT CONCAT_WS('|', CFO_CODIGO, ICM_CST, ICM_MODALIDADEICMS, ICM_ALIQUOTA, "
+    + "ICM_MODALIDADEICMSST, IPI_CST, IPI_ALIQUOTA) FROM NCM_TRIBUTACAO_ICMSIPI WHERE NCM_CODIGO = '22030000' "
+    + "AND TIC_UF = 'BA'"), '5102|00|3|18.00|-1|99|0.00');
+  await page.close();
+});
+
+test('a CST 60 without CEST is refused with its message on the CEST', async () => {
+  const page = await editorDaCerveja();
+  const antes = regrasBA();
+  await novaRegra(page, 'BA - Bahia');
+  await page.fill('#EDTCFO_CODIGO', '5405');
+  await escolhe(page, '#EDTICM_CST', '60 - ICMS cobrado anteriormente por substituição tributária');
+  await escolhe(page, '#EDTIPI_CST', '99 - Outras saídas');
+  await clica(page, '#BTNSALVARICMS');
+
+  await page.waitForSelector('[data-notify="container"].alert-danger');
+  assert.match(await page.textContent('[data-notify="container"].alert-danger'),
+    /Cadastro de Tributação[\s\S]*Necessário informar um CEST para este CST\/CSOSN/);
+  assert.equal(await page.getAttribute('#dvCES_CODIGO', 'class'), 'form-group has-error col col-auto');
+  await page.waitForFunction(() => document.activeElement.id === 'EDTCES_CODIGO');
+  assert.ok(await page.isVisible('#ModalCadICMS'));
+  assert.equal(regrasBA(), antes);
+  await page.close();
+});
+
+await executaTestes(tests, { app, navegador: browser });
