@@ -5,7 +5,6 @@
 
 #include <exception>
 
-#include "core/DefineSql.h"
 #include "core/Formatacao.h"
 #include "core/Log.h"
 #include "core/ScriptsNotificacao.h"
@@ -43,17 +42,17 @@ void Repoe(std::string_view grupo)
 
 void GravaLinhaICMS(TZQuery& query, const std::string& ncm, const TLinhaICMS& linha)
 {
-    DefineSql(query, {"REPLACE INTO NCM_TRIBUTACAO_ICMSIPI (", "NCM_CODIGO,", "TIC_TIPOOPERACAO,", "TIC_UF,",
-                      "TIC_REGIME,", "TIC_TIPOTRANSACAO,", "TIC_ORIGEM,", "CES_CODIGO,", "CFO_CODIGO,", "ICM_CST,",
-                      "ICM_MODALIDADEICMS,", "ICM_ALIQUOTA,", "ICM_ALIQUOTAREDUCAOICMS,", "ICM_MODALIDADEICMSST,",
-                      "ICM_ALIQUOTAMVA,", "ICM_ALIQUOTAICMSST,", "ICM_ALIQUOTAREDUCAOICMSST,", "IPI_CST,",
-                      "IPI_ALIQUOTA,", "IPI_ENQUADRAMENTO,", "TIC_OBSERVACAO,", "TIC_DATAULTIMAALTERACAO",
-                      ") VALUES (", ":NCM_CODIGO,", ":TIC_TIPOOPERACAO,", ":TIC_UF,", ":TIC_REGIME,",
-                      ":TIC_TIPOTRANSACAO,", ":TIC_ORIGEM,", ":CES_CODIGO,", ":CFO_CODIGO,", ":ICM_CST,",
-                      ":ICM_MODALIDADEICMS,", ":ICM_ALIQUOTA,", ":ICM_ALIQUOTAREDUCAOICMS,",
-                      ":ICM_MODALIDADEICMSST,", ":ICM_ALIQUOTAMVA,", ":ICM_ALIQUOTAICMSST,",
-                      ":ICM_ALIQUOTAREDUCAOICMSST,", ":IPI_CST,", ":IPI_ALIQUOTA,", ":IPI_ENQUADRAMENTO,",
-                      ":TIC_OBSERVACAO,", ":TIC_DATAULTIMAALTERACAO", ")"});
+    query.SetSQL({"REPLACE INTO NCM_TRIBUTACAO_ICMSIPI (", "NCM_CODIGO,", "TIC_TIPOOPERACAO,", "TIC_UF,",
+                  "TIC_REGIME,", "TIC_TIPOTRANSACAO,", "TIC_ORIGEM,", "CES_CODIGO,", "CFO_CODIGO,", "ICM_CST,",
+                  "ICM_MODALIDADEICMS,", "ICM_ALIQUOTA,", "ICM_ALIQUOTAREDUCAOICMS,", "ICM_MODALIDADEICMSST,",
+                  "ICM_ALIQUOTAMVA,", "ICM_ALIQUOTAICMSST,", "ICM_ALIQUOTAREDUCAOICMSST,", "IPI_CST,",
+                  "IPI_ALIQUOTA,", "IPI_ENQUADRAMENTO,", "TIC_OBSERVACAO,", "TIC_DATAULTIMAALTERACAO",
+                  ") VALUES (", ":NCM_CODIGO,", ":TIC_TIPOOPERACAO,", ":TIC_UF,", ":TIC_REGIME,",
+                  ":TIC_TIPOTRANSACAO,", ":TIC_ORIGEM,", ":CES_CODIGO,", ":CFO_CODIGO,", ":ICM_CST,",
+                  ":ICM_MODALIDADEICMS,", ":ICM_ALIQUOTA,", ":ICM_ALIQUOTAREDUCAOICMS,",
+                  ":ICM_MODALIDADEICMSST,", ":ICM_ALIQUOTAMVA,", ":ICM_ALIQUOTAICMSST,",
+                  ":ICM_ALIQUOTAREDUCAOICMSST,", ":IPI_CST,", ":IPI_ALIQUOTA,", ":IPI_ENQUADRAMENTO,",
+                  ":TIC_OBSERVACAO,", ":TIC_DATAULTIMAALTERACAO", ")"});
     query.ParamByName("NCM_CODIGO").AsString(ncm);
     query.ParamByName("TIC_TIPOOPERACAO").AsInteger(linha.TipoOperacao);
     query.ParamByName("TIC_UF").AsString(linha.UF);
@@ -177,24 +176,25 @@ void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, co
 {
     TZQuery& query = UserSession()->DM->qryConsulta2;
     try {
-        DefineSql(query, {"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
-                          "COALESCE(TIC_TIPOOPERACAO,1) AS TIC_TIPOOPERACAO,", "COALESCE(TIC_UF,'') AS TIC_UF,",
-                          "COALESCE(TIC_REGIME,1) AS TIC_REGIME,", "COALESCE(TIC_TIPOTRANSACAO,1) AS TIC_TIPOTRANSACAO,",
-                          "COALESCE(TIC_ORIGEM,0) AS TIC_ORIGEM,", "COALESCE(CES_CODIGO,'') AS CES_CODIGO,",
-                          "COALESCE(CFO_CODIGO,'') AS CFO_CODIGO,", "COALESCE(ICM_CST,'') AS ICM_CST,",
-                          "COALESCE(ICM_MODALIDADEICMS,3) AS ICM_MODALIDADEICMS,",
-                          "COALESCE(ICM_ALIQUOTA,0) AS ICM_ALIQUOTA,",
-                          "COALESCE(ICM_ALIQUOTAREDUCAOICMS,0) AS ICM_ALIQUOTAREDUCAOICMS,",
-                          "COALESCE(ICM_MODALIDADEICMSST,4) AS ICM_MODALIDADEICMSST,",
-                          "COALESCE(ICM_ALIQUOTAMVA,0) AS ICM_ALIQUOTAMVA,",
-                          "COALESCE(ICM_ALIQUOTAICMSST,0) AS ICM_ALIQUOTAICMSST,",
-                          "COALESCE(ICM_ALIQUOTAREDUCAOICMSST,0) AS ICM_ALIQUOTAREDUCAOICMSST,",
-                          "COALESCE(IPI_CST,'') AS IPI_CST,", "COALESCE(IPI_ALIQUOTA,0) AS IPI_ALIQUOTA,",
-                          "COALESCE(IPI_ENQUADRAMENTO,'') AS IPI_ENQUADRAMENTO,", "TIC_OBSERVACAO,",
-                          "TIC_DATACADASTRO,", "TIC_DATAULTIMAALTERACAO", "FROM NCM_TRIBUTACAO_ICMSIPI",
-                          "WHERE NCM_CODIGO = :NCM_CODIGO", "AND TIC_TIPOOPERACAO = :TIC_TIPOOPERACAO",
-                          "AND TIC_UF = :TIC_UF", "AND TIC_REGIME = :TIC_REGIME",
-                          "AND TIC_TIPOTRANSACAO = :TIC_TIPOTRANSACAO", "AND TIC_ORIGEM = :TIC_ORIGEM"});
+        query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
+                      "COALESCE(TIC_TIPOOPERACAO,1) AS TIC_TIPOOPERACAO,", "COALESCE(TIC_UF,'') AS TIC_UF,",
+                      "COALESCE(TIC_REGIME,1) AS TIC_REGIME,",
+                      "COALESCE(TIC_TIPOTRANSACAO,1) AS TIC_TIPOTRANSACAO,",
+                      "COALESCE(TIC_ORIGEM,0) AS TIC_ORIGEM,", "COALESCE(CES_CODIGO,'') AS CES_CODIGO,",
+                      "COALESCE(CFO_CODIGO,'') AS CFO_CODIGO,", "COALESCE(ICM_CST,'') AS ICM_CST,",
+                      "COALESCE(ICM_MODALIDADEICMS,3) AS ICM_MODALIDADEICMS,",
+                      "COALESCE(ICM_ALIQUOTA,0) AS ICM_ALIQUOTA,",
+                      "COALESCE(ICM_ALIQUOTAREDUCAOICMS,0) AS ICM_ALIQUOTAREDUCAOICMS,",
+                      "COALESCE(ICM_MODALIDADEICMSST,4) AS ICM_MODALIDADEICMSST,",
+                      "COALESCE(ICM_ALIQUOTAMVA,0) AS ICM_ALIQUOTAMVA,",
+                      "COALESCE(ICM_ALIQUOTAICMSST,0) AS ICM_ALIQUOTAICMSST,",
+                      "COALESCE(ICM_ALIQUOTAREDUCAOICMSST,0) AS ICM_ALIQUOTAREDUCAOICMSST,",
+                      "COALESCE(IPI_CST,'') AS IPI_CST,", "COALESCE(IPI_ALIQUOTA,0) AS IPI_ALIQUOTA,",
+                      "COALESCE(IPI_ENQUADRAMENTO,'') AS IPI_ENQUADRAMENTO,", "TIC_OBSERVACAO,",
+                      "TIC_DATACADASTRO,", "TIC_DATAULTIMAALTERACAO", "FROM NCM_TRIBUTACAO_ICMSIPI",
+                      "WHERE NCM_CODIGO = :NCM_CODIGO", "AND TIC_TIPOOPERACAO = :TIC_TIPOOPERACAO",
+                      "AND TIC_UF = :TIC_UF", "AND TIC_REGIME = :TIC_REGIME",
+                      "AND TIC_TIPOTRANSACAO = :TIC_TIPOTRANSACAO", "AND TIC_ORIGEM = :TIC_ORIGEM"});
         query.ParamByName("NCM_CODIGO").AsString(NCM);
         query.ParamByName("TIC_TIPOOPERACAO").AsInteger(TipoOperacao);
         query.ParamByName("TIC_UF").AsString(UF);
@@ -210,7 +210,9 @@ void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, co
             CarregaTributacaoICMS();
             return;
         }
-        const auto inteiro = [&query](const char* campo) { return std::to_string(query.FieldByName(campo).AsInteger()); };
+        const auto inteiro = [&query](const char* campo) {
+            return std::to_string(query.FieldByName(campo).AsInteger());
+        };
         const auto numero = [&query](const char* campo) { return query.FieldByName(campo).AsFloat(); };
         const auto texto = [&query](const char* campo) { return query.FieldByName(campo).AsString(); };
 

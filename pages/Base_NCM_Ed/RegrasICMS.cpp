@@ -133,7 +133,8 @@ std::vector<std::string_view> GruposICMSExibidos(int c)
     if (UsaICMSComST(c)) return {kModalidadeICMS, kAliquota, kBlocoST, kModalidadeST, kMVA, kAliquotaST};
     if (UsaReducao(c)) return {kModalidadeICMS, kAliquota, kReducao};
     if (UsaSomenteST(c)) return {kAliquota, kBlocoST, kModalidadeST, kMVA, kAliquotaST};
-    if (UsaTudo(c)) return {kModalidadeICMS, kAliquota, kReducao, kBlocoST, kModalidadeST, kMVA, kAliquotaST, kReducaoST};
+    if (UsaTudo(c))
+        return {kModalidadeICMS, kAliquota, kReducao, kBlocoST, kModalidadeST, kMVA, kAliquotaST, kReducaoST};
     return {};
 }
 

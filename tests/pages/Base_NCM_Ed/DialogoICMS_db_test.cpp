@@ -99,8 +99,8 @@ protected:
     static void RegraRJ(const std::string& cst, const std::string& cfop, const std::string& ipi,
                         const std::string& modalidade = "1")
     {
-        Exec("INSERT INTO NCM_TRIBUTACAO_ICMSIPI VALUES ('22030000', 1, 'RJ', 1, 2, 5, '0302100', " + cfop + ", '" + cst +
-             "', " + modalidade + ", 18, 10, 4, 40, 17, 5, '" + ipi +
+        Exec("INSERT INTO NCM_TRIBUTACAO_ICMSIPI VALUES ('22030000', 1, 'RJ', 1, 2, 5, '0302100', " + cfop +
+             ", '" + cst + "', " + modalidade + ", 18, 10, 4, 40, 17, 5, '" + ipi +
              "', 3.9, '999', 'retém <b>o</b> ICMS-ST', '2020-01-01', '2020-01-01')");
     }
 };
@@ -164,7 +164,8 @@ TEST_F(DialogoICMSTest, LoadingARuleFillsTheDialogAndLocksItsKey)
     EXPECT_EQ(Combo("edtTIC_REGIME").SelectedValue(), "1");
     EXPECT_EQ(Combo("edtTIC_TIPOTRANSACAO").SelectedValue(), "2");
     EXPECT_EQ(Combo("edtTIC_ORIGEM").SelectedValue(), "5");
-    for (const char* chave : {"edtTIC_TIPOOPERACAO", "edtTIC_UF", "edtTIC_REGIME", "edtTIC_TIPOTRANSACAO", "edtTIC_ORIGEM"})
+    for (const char* chave :
+         {"edtTIC_TIPOOPERACAO", "edtTIC_UF", "edtTIC_REGIME", "edtTIC_TIPOTRANSACAO", "edtTIC_ORIGEM"})
         EXPECT_FALSE(Combo(chave).Enabled()) << chave;
     EXPECT_EQ(Edit("edtCES_CODIGO").Text(), "0302100");
     EXPECT_EQ(Edit("edtCFO_CODIGO").Text(), "0") << "an empty CFOP shows 0";
@@ -183,7 +184,8 @@ TEST_F(DialogoICMSTest, LoadingARuleFillsTheDialogAndLocksItsKey)
     EXPECT_EQ(Controle<TIWMemo>("edtTIC_OBSERVACAO").Text(), "retém <b>o</b> ICMS-ST");
 
     // The two CST rules reset their groups first, then the dialog's groups, then it opens.
-    nlohmann::json scripts = {Classe("dvICM_CST", "form-group col col-12"), Classe("dvIPI_CST", "form-group col col-12")};
+    nlohmann::json scripts = {Classe("dvICM_CST", "form-group col col-12"),
+                              Classe("dvIPI_CST", "form-group col col-12")};
     for (const auto& s : GruposEmRepouso()) scripts.push_back(s);
     scripts.push_back(kAbre);
     EXPECT_EQ(resposta.at("scripts"), scripts);
@@ -290,7 +292,8 @@ TEST_F(DialogoICMSTest, EachChangeResetsItsGroupAndTheCSTsShowTheirFields)
     resposta = EnviaEvento("EDTICM_CST", "change", {{"EDTICM_CST", Item("edtICM_CST", "41")}});
     EXPECT_EQ(resposta.at("init"), nlohmann::json({Exibe(kGruposICMS, false)}));
 
-    resposta = EnviaEvento("EDTIPI_CST", "change", {{"EDTIPI_CST", Item("edtIPI_CST", "50")}, {"EDTIPI_ALIQUOTA", "5"}});
+    resposta =
+        EnviaEvento("EDTIPI_CST", "change", {{"EDTIPI_CST", Item("edtIPI_CST", "50")}, {"EDTIPI_ALIQUOTA", "5"}});
     EXPECT_EQ(resposta.at("scripts"), nlohmann::json({Classe("dvIPI_CST", "form-group col col-12")}));
     EXPECT_EQ(resposta.at("init"), nlohmann::json({Exibe({"dvIPI_ALIQUOTA"}, true)}));
     EXPECT_EQ(Edit("edtIPI_ALIQUOTA").Text(), "5");
@@ -416,7 +419,8 @@ TEST_F(DialogoICMSTest, OnANewNCMTheFirstSaveWritesTheHeaderAndTheSecondDoesNot)
     EXPECT_EQ(Regra("22029900", "MG"), "1|MG|3|3|0||5102|00|3|18.00|0.00|-1|0.00|0.00|0.00|99|0.00||");
 
     EnviaEvento("BTNINCLUIICMS", "click");
-    resposta = Salva(Com(SaidaCST00(), {{"EDTNCM_DESCRICAO", "outra descricao"}, {"EDTTIC_UF", Item("edtTIC_UF", "SP")}}));
+    resposta =
+        Salva(Com(SaidaCST00(), {{"EDTNCM_DESCRICAO", "outra descricao"}, {"EDTTIC_UF", Item("edtTIC_UF", "SP")}}));
     EXPECT_TRUE(TemScriptIgual(resposta, kFecha));
     EXPECT_EQ(Valor("SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '22029900'"), "REFRIGERANTES");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_TRIBUTACAO_ICMSIPI WHERE NCM_CODIGO = '22029900'"), "2");
@@ -433,7 +437,8 @@ TEST_F(DialogoICMSTest, AWriteTheDatabaseRefusesTellsTheUserAndWritesNothing)
     // reduction this large does not fit the column.
     AbreEditor("CRUD|E|22030000");
     const std::vector<Caso> casos = {
-        {"new NCM, CEST too long", "CRUD|I|22029900;NCM", {{"EDTNCM_DESCRICAO", "refrigerantes"}, {"EDTCES_CODIGO", "12345678"}}},
+        {"new NCM, CEST too long", "CRUD|I|22029900;NCM",
+         {{"EDTNCM_DESCRICAO", "refrigerantes"}, {"EDTCES_CODIGO", "12345678"}}},
         {"reduction too large", "CRUD|E|22030000",
          {{"EDTICM_CST", Item("edtICM_CST", "20")}, {"EDTICM_ALIQUOTAREDUCAOICMS", "99999999999"}}},
     };

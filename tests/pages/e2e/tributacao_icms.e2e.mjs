@@ -50,7 +50,8 @@ test('an exit rule 5102 / CST 00 / 18% is saved and listed', async () => {
   await page.waitForFunction(() => document.querySelector('#dtTribICMS tbody').innerText.includes('BA'));
   const linha = await page.$eval('#dtTribICMS tbody', (tb) =>
     [...tb.querySelectorAll('tr')].map((tr) => tr.innerText).find((t) => /\bBA\b/.test(t)));
-  assert.match(linha, /1 - Saída\s+BA\s+3 - Regime Normal\s+3 - Varejo > Consumidor Final\s+0 - Nacional\s+5102\s+00\s+18,00/);
+  assert.match(linha,
+    /1 - Saída\s+BA\s+3 - Regime Normal\s+3 - Varejo > Consumidor Final\s+0 - Nacional\s+5102\s+00\s+18,00/);
   assert.equal(app.valor("SELECT CONCAT_WS('|', CFO_CODIGO, ICM_CST, ICM_MODALIDADEICMS, ICM_ALIQUOTA, "
     + "ICM_MODALIDADEICMSST, IPI_CST, IPI_ALIQUOTA) FROM NCM_TRIBUTACAO_ICMSIPI WHERE NCM_CODIGO = '22030000' "
     + "AND TIC_UF = 'BA'"), '5102|00|3|18.00|-1|99|0.00');
