@@ -12,6 +12,7 @@
 #include "pages/Base_NCM_Ed/ListagensNCM.h"
 #include "pages/comum/GruposCampos.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/ZTransaction.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Escape.h"
 #include "platform/rtl/Numbers.h"
@@ -28,34 +29,6 @@ constexpr char kTituloCadastro[] = "Cadastro de NCM";
 constexpr char kIconeAlerta[] = "fas fa-exclamation-circle";
 constexpr char kClasseDescricao[] = "form-group col col-xs-12 col-sm-12 col-md-8 col-lg-9";
 constexpr char kClasseDescricaoErro[] = "form-group has-error col col-xs-12 col-sm-12 col-md-8 col-lg-9";
-
-// One transaction on the session's connection, rolled back unless committed.
-class TTransacao {
-public:
-    explicit TTransacao(TZConnection& conexao) : conexao_(conexao) { conexao_.ExecuteScript("START TRANSACTION"); }
-    ~TTransacao()
-    {
-        if (aberta_) {
-            try {
-                conexao_.ExecuteScript("ROLLBACK");
-            } catch (...) {
-                // A connection that went away has rolled the transaction back itself.
-            }
-        }
-    }
-    TTransacao(const TTransacao&) = delete;
-    TTransacao& operator=(const TTransacao&) = delete;
-
-    void Commit()
-    {
-        conexao_.ExecuteScript("COMMIT");
-        aberta_ = false;
-    }
-
-private:
-    TZConnection& conexao_;
-    bool aberta_ = true;
-};
 
 TDM& DM()
 {
@@ -326,7 +299,7 @@ bool TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
         return false;
     }
     const std::string codigoAnterior = CodigoNCM;
-    TTransacao transacao(DM().conConexao);
+    TZTransaction transacao(DM().conConexao);
     try {
         GravarNCM();
         const bool gravou = grava();
