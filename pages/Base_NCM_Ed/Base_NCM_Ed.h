@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "pages/Base_NCM_Ed/RegrasPIS.h"
 #include "pages/comum/Padrao.h"
 #include "platform/web/IWButton.h"
 #include "platform/web/IWComboBox.h"
@@ -173,9 +174,40 @@ private:
     TDialogoICMS LeDialogoICMS() const;
 
     // ---- PIS/COFINS rule dialog, "ModalCadPIS" (DialogoPIS.cpp) -----------------------
+    TIWComboBox* edtTPC_TIPOOPERACAO = nullptr;
+    TIWComboBox* edtTPC_REGIME = nullptr;
+    TIWComboBox* edtTPC_TIPOTRANSACAO = nullptr;
+    TIWComboBox* edtPIS_CST = nullptr;
+    TIWEdit* edtPIS_ALIQUOTA = nullptr;
+    TIWComboBox* edtCOF_CST = nullptr;
+    TIWEdit* edtCOF_ALIQUOTA = nullptr;
+    TIWEdit* edtTPC_CODIGORECEITA = nullptr;
+    TIWMemo* edtTPC_OBSERVACAO = nullptr;
+    TIWButton* btnIncluiPIS = nullptr;
+    TIWButton* btnSalvarPIS = nullptr;
+    TIWButton* btnCancelarPIS = nullptr;
+
     void RegistraDialogoPIS();
     void btnIncluiPISAsyncClick();
     void EditaTribPIS(const std::string& NCM, int TipoOperacao, int Regime, int TipoTransacao);
+    void edtPIS_CSTAsyncChange();
+    void edtCOF_CSTAsyncChange();
+    void edtTPC_TIPOOPERACAOAsyncChange();
+    void edtTPC_REGIMEAsyncChange();
+    void edtTPC_TIPOTRANSACAOAsyncChange();
+    void edtPIS_ALIQUOTAAsyncChange();
+    void edtCOF_ALIQUOTAAsyncChange();
+    void edtTPC_CODIGORECEITAAsyncChange();
+    void btnCancelarPISAsyncClick();
+    void btnSalvarPISAsyncClick();
+    // Steps of opening and saving: the rule as the dialog holds it; every group at rest;
+    // a field's group back at rest; a refused check told, marked and focused; the REPLACE.
+    TRegraPIS RegraPISDoDialogo() const;
+    void ReiniciaGruposPIS();
+    void LimpaErroPIS(TCampoPIS campo);
+    void RecusaPIS(const TRecusaPIS& recusa);
+    TIWControl* ControlePIS(TCampoPIS campo) const;
+    void GravaRegraPIS(const TRegraPIS& regra);
 
     // ---- EAN/GTIN barcode dialog, "ModalGTIN" (DialogoGTIN.cpp) -----------------------
     TIWEdit* edtGTI_CODIGO = nullptr;

@@ -177,9 +177,10 @@ TEST_F(Base_NCM_EdTest, EditButtonsOpenTheirKindsDialogAndBadKeysNothing)
     EXPECT_TRUE(TemScriptIgual(icms, "$('#ModalCadICMS').modal('show');"));
     EXPECT_EQ(Combo("edtTIC_UF").SelectedValue(), "SP");
 
-    // The PIS/COFINS dialog is not built yet: it says so.
-    EXPECT_TRUE(TemInit(EnviaAcao("CRUD|E|PIS;22030000;0;3;2"), "Esta página ainda não está disponível."));
-    EXPECT_TRUE(TemInit(EnviaEvento("BTNINCLUIPIS", "click"), "Esta página ainda não está disponível."));
+    const auto pis = EnviaAcao("CRUD|E|PIS;22030000;0;3;2");
+    EXPECT_TRUE(TemScriptIgual(pis, "$('#ModalCadPIS').modal('show');"));
+    EXPECT_EQ(Combo("edtPIS_CST").SelectedValue(), "70");
+    EXPECT_TRUE(TemScriptIgual(EnviaEvento("BTNINCLUIPIS", "click"), "$('#ModalCadPIS').modal('show');"));
 
     for (const std::string acao : {"CRUD|E|ICMS;22030000;1;SP;3;1;x", "CRUD|E|PIS;22030000;0;3", "CRUD|E|GTIN;a;b;c",
                                    "CRUD|E|22030000", "CRUD|Z|GTIN;22030000;78900080", "CRUD|E"}) {

@@ -1,6 +1,6 @@
 // Browser tests of the NCM editor on the demo data: opening an NCM from the list, deleting
-// a barcode after the confirmation, and the barcode dialog refusing a code that another
-// NCM files before it files a new one.
+// a barcode after the confirmation, the barcode dialog refusing a code that another NCM
+// files before it files a new one, and a PIS/COFINS rule's rates edited.
 //   node editor_ncm.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
 import { abreEditorNCM, abreNavegador, clica, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
@@ -76,6 +76,28 @@ test('a barcode filed under another NCM is refused, a new one is filed', async (
   await page.waitForSelector('#ModalGTIN', { state: 'hidden' });
   await page.waitForFunction(() => document.querySelector('#dtGTIN tbody').innerText.includes('7891000100042'));
   assert.equal(app.valor("SELECT GTI_DESCRICAO FROM NCM_GTIN WHERE GTI_CODIGO = '7891000100042'"), 'CERVEJA TESTE');
+  await page.close();
+});
+
+test('a stored PIS/COFINS rule is edited and the listing shows its new rates', async () => {
+  const page = await editorDaCerveja();
+  const chave = 'PIS;22030000;1;3;1';
+  await clica(page, `#dtTribPIS button[onclick*="'${chave}'"][data-original-title="Editar"]`);
+  await page.waitForSelector('#ModalCadPIS.show');
+  assert.equal(await page.$eval('#EDTPIS_CST', (s) => s.options[s.selectedIndex].text.slice(0, 2)), '02');
+  assert.ok(await page.isDisabled('#EDTTPC_TIPOTRANSACAO'));
+  assert.equal(await page.inputValue('#EDTPIS_ALIQUOTA'), '2,32');
+  assert.equal(await page.inputValue('#EDTCOF_ALIQUOTA'), '10,68');
+
+  await page.fill('#EDTPIS_ALIQUOTA', '2,1');
+  await page.fill('#EDTCOF_ALIQUOTA', '9,65');
+  await clica(page, '#BTNSALVARPIS');
+  await page.waitForSelector('#ModalCadPIS', { state: 'hidden' });
+  const linha = `#dtTribPIS tr:has(button[onclick*="'${chave}'"])`;
+  await page.waitForFunction((s) => document.querySelector(s)?.innerText.includes('2,10'), linha);
+  assert.match(await page.textContent(linha), /02\s*2,10\s*02\s*9,65/);
+  assert.equal(app.valor(`SELECT CONCAT(PIS_ALIQUOTA, '|', COF_ALIQUOTA) FROM NCM_TRIBUTACAO_PISCOFINS
+    WHERE NCM_CODIGO = '22030000' AND TPC_TIPOOPERACAO = 1 AND TPC_REGIME = 3 AND TPC_TIPOTRANSACAO = 1`), '2.10|9.65');
   await page.close();
 });
 
