@@ -228,9 +228,11 @@ TEST(RegrasICMSTest, TheICMSChecksOfEachCodeRunInTheirOrder)
             e.esvazia(d);
             const auto recusa = ConfereTributacaoICMS(d);
             EXPECT_EQ(recusa.has_value(), checa) << e.letra;
-            if (recusa && checa) EXPECT_EQ(recusa->Mensagem, e.recusa.Mensagem) << e.letra;
-            if (recusa && checa) EXPECT_EQ(recusa->Grupo, e.recusa.Grupo) << e.letra;
-            if (recusa && checa) EXPECT_EQ(recusa->Controle, e.recusa.Controle) << e.letra;
+            if (recusa && checa) {
+                EXPECT_EQ(recusa->Mensagem, e.recusa.Mensagem) << e.letra;
+                EXPECT_EQ(recusa->Grupo, e.recusa.Grupo) << e.letra;
+                EXPECT_EQ(recusa->Controle, e.recusa.Controle) << e.letra;
+            }
             if (e.letra == letras.front()) {
                 ASSERT_TRUE(primeiro.has_value());
                 EXPECT_EQ(primeiro->Mensagem, e.recusa.Mensagem);
