@@ -28,15 +28,6 @@ std::unique_ptr<TIWControl> NewControl(const std::string& type, TIWAppForm* form
     return nullptr;
 }
 
-bool AsyncEventNamed(const std::string& key, TAsyncEvent& event)
-{
-    if (key == "OnAsyncClick") event = TAsyncEvent::Click;
-    else if (key == "OnAsyncChange") event = TAsyncEvent::Change;
-    else if (key == "OnAsyncExit") event = TAsyncEvent::Exit;
-    else return false;
-    return true;
-}
-
 }  // namespace
 
 TIWAppForm::TIWAppForm(std::string className) : className_(std::move(className)) {}
@@ -131,9 +122,9 @@ void TIWAppForm::CreateControls(const TFormText& text)
         if (controlsByUpperName_.count(control->HTMLName()) != 0)
             throw EFormBindError("form " + FormName() + ": " + where + ": the name is used twice");
         for (const auto& [key, value] : component.settings.items()) {
-            TAsyncEvent event{};
             try {
-                if (AsyncEventNamed(key, event)) {
+                if (const TAsyncEventNames* names = AsyncEventByFormKey(key)) {
+                    const TAsyncEvent event = names->event;
                     const auto supported = control->SupportedEvents();
                     if (std::find(supported.begin(), supported.end(), event) == supported.end())
                         throw EFormBindError("form " + FormName() + ": " + where + ": a " + component.type +

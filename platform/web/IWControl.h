@@ -16,13 +16,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/web/AsyncEvent.h"
+
 namespace vs {
 
 class TIWAppForm;
 class THtmlWriter;
-
-// The asynchronous events a control may bind in its form text.
-enum class TAsyncEvent { Click, Change, Exit };
 
 // Properties whose changes go out in an asynchronous reply, in this order.
 enum class TControlProp : std::uint16_t {

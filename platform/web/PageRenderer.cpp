@@ -12,16 +12,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const char* EventName(TAsyncEvent event)
-{
-    switch (event) {
-    case TAsyncEvent::Click: return "click";
-    case TAsyncEvent::Change: return "change";
-    case TAsyncEvent::Exit: return "exit";
-    }
-    return "";
-}
-
 // Position right after the start tag of `element` ("<head"), or npos.
 size_t AfterStartTag(const std::string& lower, const std::string& element)
 {
@@ -62,8 +52,8 @@ std::string BootData(const TIWAppForm& form, const std::string& sessionUrl, unsi
     json submit = json::array();
     for (const TIWControl* control : form.Controls()) {
         json names = json::array();
-        for (TAsyncEvent event : {TAsyncEvent::Click, TAsyncEvent::Change, TAsyncEvent::Exit})
-            if (control->HandlesEvent(event)) names.push_back(EventName(event));
+        for (const auto& event : kAsyncEvents)
+            if (control->HandlesEvent(event.event)) names.push_back(event.wireName);
         if (!names.empty()) events[control->HTMLName()] = std::move(names);
         if (control->SubmitsValue()) submit.push_back(control->HTMLName());
     }

@@ -35,15 +35,6 @@ http::Response MethodNotAllowed(const std::string& allow)
     return response;
 }
 
-bool ParseEvent(const std::string& name, TAsyncEvent& event)
-{
-    if (name == "click") event = TAsyncEvent::Click;
-    else if (name == "change") event = TAsyncEvent::Change;
-    else if (name == "exit") event = TAsyncEvent::Exit;
-    else return false;
-    return true;
-}
-
 bool IsFormEncoded(const http::Request& request)
 {
     std::string type = request.Header("content-type");
@@ -320,10 +311,9 @@ http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Reque
     TIWControl* control = form->FindControl(list.Values("vs_control"));
     if (control == nullptr || !list.Contains("vs_control"))
         return JsonError(400, "Unknown control \"" + list.Values("vs_control") + "\".");
-    TAsyncEvent event{};
-    if (!ParseEvent(list.Values("vs_event"), event))
-        return JsonError(400, "Unknown event \"" + list.Values("vs_event") + "\".");
-    const TIWControl::THandler* handler = control->EventHandler(event);
+    const TAsyncEventNames* event = AsyncEventByWireName(list.Values("vs_event"));
+    if (event == nullptr) return JsonError(400, "Unknown event \"" + list.Values("vs_event") + "\".");
+    const TIWControl::THandler* handler = control->EventHandler(event->event);
     if (handler == nullptr)
         return JsonError(400, "Control " + control->HTMLName() + " has no handler for \"" + list.Values("vs_event") + "\".");
 

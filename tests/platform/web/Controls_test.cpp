@@ -7,6 +7,7 @@
 #include "platform/web/IWComboBox.h"
 #include "platform/web/IWLabel.h"
 #include "platform/web/IWMemo.h"
+#include "platform/web/PageRenderer.h"
 
 using namespace vs;
 using namespace vs::test;
@@ -173,4 +174,14 @@ TEST_F(Controls, NumberEditsReadNumbersWriteTheirTextAndCheckWhatIsPosted)
     EXPECT_EQ(whole->PostedValueRefusal("99"), "");  // the server's own text
     EXPECT_EQ(form->FindControlAs<TIWEdit>("edtR")->PostedValueRefusal("x"), "");  // not applied anyway
     EXPECT_EQ(form->FindControlAs<TIWEdit>("edtT")->PostedValueRefusal("x"), "");
+}
+
+TEST_F(Controls, EveryEventOfAFormTextGoesToThePageUnderItsProtocolName)
+{
+    auto form = Build(R"(
+        {"name": "edtA", "type": "TIWEdit", "OnAsyncChange": "Clique", "OnAsyncExit": "Clique"},
+        {"name": "memO", "type": "TIWMemo", "OnAsyncExit": "Clique"},
+        {"name": "btnB", "type": "TIWButton", "OnAsyncClick": "Clique"})");
+    const json boot = json::parse(BootData(*form, "/s/", 1, {}));
+    EXPECT_EQ(boot["events"].dump(), R"({"EDTA":["change","exit"],"MEMO":["exit"],"BTNB":["click"]})");
 }
