@@ -15,9 +15,11 @@
 
 #include "core/Acesso.h"
 #include "core/Configuracao.h"
+#include "core/Log.h"
 #include "core/Navegacao.h"
 #include "core/ServerController.h"
 #include "pages/Paginas.h"
+#include "platform/web/WebLog.h"
 #include "platform/web/WebRegistry.h"
 #include "platform/web/WebServer.h"
 
@@ -64,6 +66,9 @@ int main(int argc, char** argv)
     const sigset_t stopSignals = BlockStopSignals();
     try {
         vs::CarregaConfiguracao(arguments.pastaAplicacao);
+        // The web layer's own errors (a failed handler, a page that could not be drawn)
+        // go to the application's log file, beside the pages' entries.
+        vs::SetWebLogSink([](std::string_view linha) { vs::GravaLog(linha); });
         vs::RegistraServerController();
         vs::SetAsMainForm<vs::TfrmAcesso>();
         vs::RegistraPaginas();

@@ -1,7 +1,6 @@
 #include "core/Navegacao.h"
 
 #include <array>
-#include <iostream>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include "core/ScriptsNotificacao.h"
 #include "core/UserSession.h"
 #include "platform/web/IWApplication.h"
+#include "platform/web/WebLog.h"
 
 namespace vs {
 
@@ -95,7 +95,7 @@ void AbreFormulario(const std::string& NomeForm)
     if (PaginaDaTabela(NomeForm) && !fabrica) {
         // A page of the table that this build does not offer yet: the user stays on the
         // page he is on, rather than losing it for nothing.
-        std::cerr << "navigation: no page class is registered for \"" << NomeForm << "\"\n";
+        WebLog("navigation: no page class is registered for \"" + NomeForm + "\"");
         AvisaPaginaIndisponivel();
         return;
     }

@@ -1,9 +1,9 @@
 #include "platform/web/IWApplication.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "platform/web/FormText.h"
+#include "platform/web/WebLog.h"
 
 namespace vs {
 
@@ -16,9 +16,9 @@ void RunGuarded(const std::function<void()>& step, const char* what)
     try {
         step();
     } catch (const std::exception& e) {
-        std::cerr << "web: " << what << " failed: " << e.what() << "\n";
+        WebLog(std::string("web: ") + what + " failed: " + e.what());
     } catch (...) {
-        std::cerr << "web: " << what << " failed\n";
+        WebLog(std::string("web: ") + what + " failed");
     }
 }
 

@@ -1,10 +1,10 @@
 #include "platform/web/WebDispatcher.h"
 
-#include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "platform/rtl/Numbers.h"
 #include "platform/web/SessionId.h"
+#include "platform/web/WebLog.h"
 #include "platform/web/http/UrlCoding.h"
 
 namespace vs {
@@ -30,8 +30,17 @@ http::Response JsonError(unsigned status, const std::string& message)
 
 http::Response MethodNotAllowed(const std::string& allow)
 {
-    http::Response response = http::ErrorPage(405, "This address answers " + allow + " only.");
+    http::Response response = http::ErrorPage(405, "Este endereço só atende " + allow + ".");
     response.SetHeader("Allow", allow);
+    return response;
+}
+
+const char* const kSessionGone = "A sessão não existe ou expirou.";
+const char* const kBadCallBackFields = "Os campos do pedido não são válidos.";
+
+http::Response WithNewSessionLink(http::Response response)
+{
+    response.body.insert(response.body.rfind("</body>"), "<p><a href=\"/\">Iniciar uma nova sessão</a></p>");
     return response;
 }
 
@@ -105,7 +114,7 @@ std::set<std::string> PackageDependencies(const std::string& packageJsonPath)
         if (root.contains("dependencies") && root["dependencies"].is_object())
             for (const auto& [name, version] : root["dependencies"].items()) names.insert(name);
     } catch (const std::exception& e) {
-        std::cerr << "web: cannot read " << packageJsonPath << ": " << e.what() << "\n";
+        WebLog("web: cannot read " + packageJsonPath + ": " + e.what());
     }
     return names;
 }
@@ -122,7 +131,7 @@ http::Response TWebDispatcher::Handle(const http::Request& request)
 {
     const auto target = http::SplitTarget(request.target);
     const auto segments = http::DecodePathSegments(target.path);
-    if (!segments) return http::ErrorPage(400, "The address is malformed (bad percent-encoding, not UTF-8, or a forbidden character).");
+    if (!segments) return http::ErrorPage(400, "O endereço não é válido.");
     if (segments->size() == 1 && segments->front().empty()) {
         if (request.method != "GET") return MethodNotAllowed("GET");
         return NewSession(request);
@@ -146,7 +155,7 @@ http::Response TWebDispatcher::Static(const http::Request& request, const std::v
     if (segments.size() >= 2 && segments[0] == "node_modules") {
         std::string package = segments[1];
         if (!package.empty() && package[0] == '@' && segments.size() >= 3) package += "/" + segments[2];
-        if (settings_.nodePackages.count(package) == 0) return http::ErrorPage(404, "The file was not found.");
+        if (settings_.nodePackages.count(package) == 0) return http::ErrorPage(404, http::kFileNotFound);
         return nodeModules_.Serve(request, std::vector<std::string>(segments.begin() + 1, segments.end()));
     }
     if (segments.size() >= 2 && segments[0] == "users")
@@ -165,9 +174,9 @@ http::Response TWebDispatcher::NewSession(const http::Request& request, bool mov
         TCurrentApplicationScope scope(&application);
         application.CreateForm(mainForm_)->Show();
     } catch (const std::exception& e) {
-        std::cerr << "web: a new session could not start: " << e.what() << "\n";
+        WebLog(std::string("web: a new session could not start: ") + e.what());
         session->End();
-        return http::ErrorPage(500, std::string("A new session could not start: ") + e.what());
+        return http::ErrorPage(500, "Não foi possível iniciar uma sessão. Tente novamente em instantes.");
     }
     {
         TCurrentApplicationScope scope(&application);
@@ -196,15 +205,13 @@ http::Response TWebDispatcher::UnknownSession(const http::Request& request, bool
 {
     if (!page) {
         json body;
-        body["error"] = "The session does not exist or has expired.";
+        body["error"] = kSessionGone;
         body["redirect"] = "/";
         return JsonResponse(404, body);
     }
     if (controller_.SessionOptions.RestartExpiredSession && request.method == "GET")
         return NewSession(request, withoutCookie);
-    http::Response response = http::ErrorPage(404, "The session does not exist or has expired.");
-    response.body.insert(response.body.rfind("</body>"), "<p><a href=\"/\">Start a new session</a></p>");
-    return response;
+    return WithNewSessionLink(http::ErrorPage(404, kSessionGone));
 }
 
 http::Response TWebDispatcher::SessionRequest(const http::Request& request, const std::string& id,
@@ -221,8 +228,8 @@ http::Response TWebDispatcher::SessionRequest(const http::Request& request, cons
     if (!session) return UnknownSession(request, page);
     if (!CarriesSecretOf(request, *session)) return UnknownSession(request, page, true);
     if (!session->Lock(settings_.lockTimeout, settings_.lockPoll, settings_.lockMaxWaiters)) {
-        http::Response busy = page ? http::ErrorPage(503, "The session is busy with another request; try again.")
-                                   : JsonError(503, "The session is busy with another request; try again.");
+        const char* text = "A sessão está ocupada com outro pedido. Tente novamente.";
+        http::Response busy = page ? http::ErrorPage(503, text) : JsonError(503, text);
         busy.SetHeader("Retry-After", "1");
         return busy;
     }
@@ -267,9 +274,7 @@ http::Response TWebDispatcher::Draw(TBrowserSession& session, const http::Reques
         RenewIdIfAsked(session, request, renewal);
         TIWAppForm* form = application.ActiveForm();
         if (form == nullptr) {
-            http::Response response = http::ErrorPage(404, "This session has no page to show.");
-            response.body.insert(response.body.rfind("</body>"), "<p><a href=\"/\">Start a new session</a></p>");
-            return response;
+            return WithNewSessionLink(http::ErrorPage(404, "Esta sessão não tem página para mostrar."));
         }
         const unsigned long track = application.NextTrackNumber();
         const TPendingOutput output = application.TakePendingOutput();
@@ -282,25 +287,24 @@ http::Response TWebDispatcher::Draw(TBrowserSession& session, const http::Reques
         for (const auto& header : renewal.headers) response.AddHeader(header.first, header.second);
         return response;
     } catch (...) {
-        const std::string message = Describe(std::current_exception());
-        std::cerr << "web: drawing the page failed: " << message << "\n";
-        return http::ErrorPage(500, "The page could not be drawn: " + message);
+        WebLog("web: drawing the page failed: " + Describe(std::current_exception()));
+        return http::ErrorPage(500, "Não foi possível mostrar a página. Tente novamente em instantes.");
     }
 }
 
 http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Request& request)
 {
     if (!IsFormEncoded(request))
-        return JsonError(415, "An event is posted as application/x-www-form-urlencoded.");
+        return JsonError(415, "Um evento é enviado como application/x-www-form-urlencoded.");
     const auto fields = http::ParseFormFields(request.body);
-    if (!fields) return JsonError(400, "The event's fields are malformed (bad percent-encoding or not UTF-8).");
+    if (!fields) return JsonError(400, "Os campos do evento não são válidos.");
     TNameValueList list(*fields);
     TIWApplication& application = session.Application();
 
-    if (!list.Contains("vs_track")) return JsonError(400, "The event has no track number.");
+    if (!list.Contains("vs_track")) return JsonError(400, "O evento não traz o número da página.");
     std::int64_t track = 0;
     if (!TryStrToInt64(list.Values("vs_track"), track) || track < 0)
-        return JsonError(400, "The event's track number is not a number.");
+        return JsonError(400, "O número da página do evento não é um número.");
     TIWAppForm* form = application.ActiveForm();
     if (form == nullptr || static_cast<unsigned long>(track) != application.TrackNumber()) {
         json body;
@@ -310,18 +314,19 @@ http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Reque
     }
     TIWControl* control = form->FindControl(list.Values("vs_control"));
     if (control == nullptr || !list.Contains("vs_control"))
-        return JsonError(400, "Unknown control \"" + list.Values("vs_control") + "\".");
+        return JsonError(400, "A página não tem o controle \"" + list.Values("vs_control") + "\".");
     const TAsyncEventNames* event = AsyncEventByWireName(list.Values("vs_event"));
-    if (event == nullptr) return JsonError(400, "Unknown event \"" + list.Values("vs_event") + "\".");
+    if (event == nullptr) return JsonError(400, "Evento desconhecido: \"" + list.Values("vs_event") + "\".");
     const TIWControl::THandler* handler = control->EventHandler(event->event);
     if (handler == nullptr)
-        return JsonError(400, "Control " + control->HTMLName() + " has no handler for \"" + list.Values("vs_event") + "\".");
+        return JsonError(400, "O controle " + control->HTMLName() + " não trata o evento \"" + list.Values("vs_event") + "\".");
 
     std::vector<std::pair<TIWControl*, const std::string*>> posted;
     for (const auto& [name, value] : list.Pairs()) {
         if (name.rfind("vs_", 0) == 0) continue;
         TIWControl* target = form->FindControl(name);
-        if (target == nullptr || !target->SubmitsValue()) return JsonError(400, "Unknown control \"" + name + "\".");
+        if (target == nullptr || !target->SubmitsValue())
+            return JsonError(400, "A página não tem o controle \"" + name + "\" que envia valores.");
         if (!target->Enabled() || target->Changed(TControlProp::Value)) continue;
         if (const std::string refusal = target->PostedValueRefusal(value); !refusal.empty()) {
             json body;  // the browser shows the sentence and puts the focus on the control
@@ -339,9 +344,9 @@ http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Reque
     } catch (...) {
         application.EndAsyncEvent();
         application.DiscardPendingOutput();
-        const std::string message = Describe(std::current_exception());
-        std::cerr << "web: event " << control->HTMLName() << " failed: " << message << "\n";
-        return JsonError(500, "The event could not be processed: " + message);
+        WebLog("web: event " + control->HTMLName() + " " + std::string(event->wireName) +
+               " failed: " + Describe(std::current_exception()));
+        return JsonError(500, "Não foi possível concluir a ação. Tente novamente.");
     }
     application.EndAsyncEvent();
 
@@ -372,13 +377,13 @@ http::Response TWebDispatcher::CallBack(TBrowserSession& session, const http::Re
 {
     TIWAppForm* form = session.Application().ActiveForm();
     const TIWAppForm::TCallBack* callBack = form == nullptr ? nullptr : form->FindCallBack(name);
-    if (callBack == nullptr) return http::ErrorPage(404, "The active page has no callback named \"" + name + "\".");
+    if (callBack == nullptr) return http::ErrorPage(404, "A página não atende \"" + name + "\".");
     auto fields = http::ParseFormFields(http::SplitTarget(request.target).query);
-    if (!fields) return http::ErrorPage(400, "The callback's fields are malformed (bad percent-encoding or not UTF-8).");
+    if (!fields) return http::ErrorPage(400, kBadCallBackFields);
     if (request.method == "POST" && !request.body.empty()) {
-        if (!IsFormEncoded(request)) return http::ErrorPage(415, "A callback body is application/x-www-form-urlencoded.");
+        if (!IsFormEncoded(request)) return http::ErrorPage(415, "O corpo do pedido deve ser application/x-www-form-urlencoded.");
         auto bodyFields = http::ParseFormFields(request.body);
-        if (!bodyFields) return http::ErrorPage(400, "The callback's fields are malformed (bad percent-encoding or not UTF-8).");
+        if (!bodyFields) return http::ErrorPage(400, kBadCallBackFields);
         fields->insert(fields->end(), bodyFields->begin(), bodyFields->end());
     }
     try {
@@ -386,9 +391,8 @@ http::Response TWebDispatcher::CallBack(TBrowserSession& session, const http::Re
         response.SetHeader("Cache-Control", "no-store");
         return response;
     } catch (...) {
-        const std::string message = Describe(std::current_exception());
-        std::cerr << "web: callback " << name << " failed: " << message << "\n";
-        return http::ErrorPage(500, "The callback failed: " + message);
+        WebLog("web: callback " + name + " failed: " + Describe(std::current_exception()));
+        return http::ErrorPage(500, "Não foi possível atender o pedido.");
     }
 }
 

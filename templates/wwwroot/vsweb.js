@@ -134,7 +134,7 @@
       unlock();
       var reply = xhr.responseJSON;
       if (reply && applyReply(reply) === false) return;
-      if (!reply) window.alert('The server did not answer the event (' + xhr.status + ').');
+      if (!reply) window.alert('Não foi possível falar com o servidor (' + xhr.status + '). Tente novamente.');
       sendNext();
     });
   }

@@ -8,7 +8,6 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <iostream>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "platform/web/http/ClientAddress.h"
+#include "platform/web/WebLog.h"
 
 namespace vs::http {
 
@@ -31,7 +31,7 @@ void Fail(beast::error_code ec, const char* what)
     if (ec == net::error::operation_aborted || ec == beast::error::timeout || ec == net::error::eof ||
         ec == bhttp::error::end_of_stream || ec == net::error::connection_reset)
         return;
-    std::cerr << "http: " << what << ": " << ec.message() << "\n";
+    WebLog(std::string("http: ") + what + ": " + ec.message());
 }
 
 Request ToRequest(const bhttp::request<bhttp::string_body>& message)
@@ -82,7 +82,7 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
             message.prepare_payload();
             return message;
         }
-        response = ErrorPage(404, "The file was not found.");
+        response = ErrorPage(404, kFileNotFound);
     }
     bhttp::response<bhttp::string_body> message{static_cast<bhttp::status>(response.status), version};
     CopyHeaders(response, message);
@@ -144,7 +144,7 @@ private:
         if (expect.empty() || header.version() < 11) return ReadBody();
         if (!beast::iequals(expect, "100-continue")) {
             readTimer_.cancel();
-            return DoWrite(ToMessage(ErrorPage(417, "The server knows no expectation but 100-continue."), 11, false),
+            return DoWrite(ToMessage(ErrorPage(417, "O servidor só atende a expectativa 100-continue."), 11, false),
                            false);
         }
         if (parser_->is_done()) return ReadBody();
@@ -187,11 +187,11 @@ private:
         try {
             return ToMessage(handler_(request), version, keepAlive);
         } catch (const std::exception& e) {
-            std::cerr << "http: handler failed: " << e.what() << "\n";
+            WebLog(std::string("http: handler failed: ") + e.what());
         } catch (...) {
-            std::cerr << "http: handler failed\n";
+            WebLog("http: handler failed");
         }
-        return ToMessage(ErrorPage(500, "The server could not answer this request."), version, keepAlive);
+        return ToMessage(ErrorPage(500, "O servidor não conseguiu atender este pedido."), version, keepAlive);
     }
 
     // A request that could not be read: answer what can be answered, then close.
@@ -201,17 +201,17 @@ private:
         std::string text;
         if (ec == bhttp::error::body_limit) {
             status = 413;
-            text = "The request body is larger than the server accepts.";
+            text = "O pedido é maior do que o servidor aceita.";
         } else if (ec == bhttp::error::header_limit) {
             status = 431;
-            text = "The request headers are larger than the server accepts.";
+            text = "Os cabeçalhos do pedido são maiores do que o servidor aceita.";
         } else if (ec == beast::error::timeout) {
             if (buffer_.size() == 0 && !parser_->got_some()) return DoClose();
             status = 408;
-            text = "The request did not arrive in time.";
+            text = "O pedido não chegou a tempo.";
         } else if (ec.category() == bhttp::make_error_code(bhttp::error::bad_target).category()) {
             status = 400;
-            text = "The request is not valid HTTP.";
+            text = "O pedido não é HTTP válido.";
         } else {
             Fail(ec, "read");
             return DoClose();

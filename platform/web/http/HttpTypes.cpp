@@ -73,12 +73,29 @@ Response TextResponse(unsigned status, const std::string& text, const std::strin
     return response;
 }
 
+// The names of the statuses the server answers with; others keep the standard English one.
+std::string StatusName(unsigned status)
+{
+    switch (status) {
+    case 400: return "Pedido inválido";
+    case 404: return "Não encontrado";
+    case 405: return "Método não permitido";
+    case 408: return "Tempo esgotado";
+    case 413: return "Pedido grande demais";
+    case 415: return "Tipo de conteúdo não aceito";
+    case 417: return "Expectativa não atendida";
+    case 431: return "Cabeçalhos grandes demais";
+    case 500: return "Erro no servidor";
+    case 503: return "Serviço indisponível";
+    default: return std::string(boost::beast::http::obsolete_reason(static_cast<boost::beast::http::status>(status)));
+    }
+}
+
 Response ErrorPage(unsigned status, const std::string& message)
 {
-    const std::string reason(boost::beast::http::obsolete_reason(static_cast<boost::beast::http::status>(status)));
-    const std::string title = std::to_string(status) + " " + reason;
+    const std::string title = std::to_string(status) + " " + StatusName(status);
     Response response = TextResponse(status,
-                                     "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
+                                     "<!DOCTYPE html>\n<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>" + HtmlEscape(title) +
                                          "</title></head><body><h1>" + HtmlEscape(title) + "</h1><p>" +
                                          HtmlEscape(message) + "</p></body></html>\n",
                                      "text/html; charset=utf-8");

@@ -44,8 +44,10 @@ struct Response {
 // A response with a short text body.
 Response TextResponse(unsigned status, const std::string& text,
                       const std::string& contentType = "text/plain; charset=utf-8");
-// A small HTML error page: the status line as title and `message` (escaped) as text.
+// A small HTML error page in Portuguese, the language of the pages: the status code and
+// its name as title, `message` (escaped) as text.
 Response ErrorPage(unsigned status, const std::string& message);
+inline constexpr const char* kFileNotFound = "O arquivo não foi encontrado.";
 Response Redirect(unsigned status, const std::string& location);
 
 }  // namespace vs::http

@@ -46,23 +46,23 @@ StaticFiles::StaticFiles(fs::path root)
 Response StaticFiles::Serve(const Request& request, const std::vector<std::string>& segments) const
 {
     if (request.method != "GET" && request.method != "HEAD") {
-        Response response = ErrorPage(405, "Only GET and HEAD are allowed here.");
+        Response response = ErrorPage(405, "Este endereço só atende GET e HEAD.");
         response.SetHeader("Allow", "GET, HEAD");
         return response;
     }
     fs::path path = root_;
     for (const auto& segment : segments) {
-        if (segment == "." || segment == "..") return ErrorPage(400, "The path may not hold \".\" or \"..\".");
+        if (segment == "." || segment == "..") return ErrorPage(400, "O caminho não pode ter \".\" nem \"..\".");
         if (segment.empty()) continue;
         path /= segment;
     }
     std::error_code ec;
     const fs::path real = fs::canonical(path, ec);
     if (ec || !InsideRoot(root_, real) || !fs::is_regular_file(real, ec))
-        return ErrorPage(404, "The file was not found.");
+        return ErrorPage(404, kFileNotFound);
     const auto size = fs::file_size(real, ec);
     const auto modified = fs::last_write_time(real, ec);
-    if (ec) return ErrorPage(404, "The file was not found.");
+    if (ec) return ErrorPage(404, kFileNotFound);
 
     Response response;
     const std::string lastModified = HttpDate(modified);

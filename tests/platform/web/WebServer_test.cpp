@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <thread>
 
 #include "HttpTestClient.h"
 #include "WebTestForms.h"
+#include "platform/web/WebLog.h"
 #include "platform/web/WebServer.h"
 
 using namespace vs;
@@ -284,16 +286,25 @@ TEST_F(WebServerTest, ReleasingThePageWithoutANewOneLeavesNothingToDraw)
     EXPECT_EQ(EventJson(page, "BTNNADA", "click"), json::parse(R"({"reload": true})"));
     const auto drawn = HttpGet(port, page.url);
     EXPECT_EQ(drawn.status, 404u);
-    EXPECT_NE(drawn.body.find("This session has no page to show."), std::string::npos);
-    EXPECT_NE(drawn.body.find("<a href=\"/\">"), std::string::npos);
+    EXPECT_NE(drawn.body.find("<title>404 Não encontrado</title>"), std::string::npos);
+    EXPECT_NE(drawn.body.find("Esta sessão não tem página para mostrar."), std::string::npos);
+    EXPECT_NE(drawn.body.find("<a href=\"/\">Iniciar uma nova sessão</a>"), std::string::npos);
 }
 
-TEST_F(WebServerTest, AFailingHandlerGets500AndItsOutputIsDropped)
+TEST_F(WebServerTest, AFailingHandlerGets500WithAPlainSentenceItsErrorGoesToTheLogAndItsOutputIsDropped)
 {
+    std::mutex mutex;
+    std::vector<std::string> logged;
+    SetWebLogSink([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        logged.emplace_back(line);
+    });
     const TPage page = NewPage();
     const auto failed = Event(page, "BTNERRO", "click");
+    SetWebLogSink(nullptr);
     EXPECT_EQ(failed.status, 500u);
-    EXPECT_NE(json::parse(failed.body)["error"].get<std::string>().find("falha de teste"), std::string::npos);
+    EXPECT_EQ(json::parse(failed.body), json::parse(R"({"error": "Não foi possível concluir a ação. Tente novamente."})"));
+    EXPECT_EQ(logged, std::vector<std::string>{"web: event BTNERRO click failed: falha de teste"});
     EXPECT_EQ(EventJson(page, "BTNAPLICAR", "click")["init"], json::parse(R"(["init1();", "init2();"])"));
 }
 
