@@ -30,6 +30,7 @@
 #include "platform/web/IWServerControllerBase.h"
 #include "platform/web/SessionStore.h"
 #include "platform/web/WebDispatcher.h"
+#include "platform/web/WebLog.h"
 #include "support/FormEncode.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
@@ -75,10 +76,12 @@ protected:
                                            "\npassword=" + Criptografa(s.Password) + "\n");
         CarregaConfiguracao(pasta_.Path());
         SetLogFile(pasta_.Path() + "/Vendrasol.log");
+        SetWebLogSink([](std::string_view linha) { GravaLog(linha); });  // as the server does
     }
 
     void TearDown() override
     {
+        SetWebLogSink(nullptr);
         if (store_) store_->EndAll();
         dispatcher_.reset();
         store_.reset();

@@ -160,7 +160,9 @@ TEST_F(DialogoGTINTest, OnANewNCMAFailedWriteLeavesNoHeaderAndThePageInserting)
         "BTNSALVARGTIN", "click",
         {{"EDTNCM_DESCRICAO", "refrigerantes"}, {"EDTGTI_CODIGO", "78900097"}, {"EDTGTI_DESCRICAO", std::string(101, 'A')}},
         500);
-    EXPECT_NE(resposta.value("error", "").find("GTI_DESCRICAO"), std::string::npos) << resposta.dump();
+    EXPECT_EQ(resposta.value("error", ""), "Não foi possível concluir a ação. Tente novamente.");
+    EXPECT_NE(Log().find("web: event BTNSALVARGTIN click failed: Data too long for column 'GTI_DESCRICAO'"),
+              std::string::npos) << Log();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM WHERE NCM_CODIGO = '22029900'"), "0");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_GTIN WHERE NCM_CODIGO = '22029900'"), "0");
     EXPECT_TRUE(Editor().Inserindo);
