@@ -4,6 +4,7 @@
 #include "core/AcessoConsultas.h"
 #include "core/Configuracao.h"
 #include "core/Formatacao.h"
+#include "core/LimiteAcesso.h"
 #include "core/Log.h"
 #include "core/Navegacao.h"
 #include "core/ScriptsDialogo.h"
@@ -106,10 +107,26 @@ void TfrmAcesso::btnAcessarAsyncClick()
     }
 }
 
+void TfrmAcesso::RecusaCredenciais()
+{
+    EscondeAguarde();
+    AddToInitProc(NotificaErro(kTitulo, kUsuarioInvalido, kIconeMao, "4000"));
+    edtUSR_SENHA->SetFocus();
+}
+
 void TfrmAcesso::Autentica()
 {
     TfrmUserSession& sessao = *UserSession();
     TDM& dm = *sessao.DM;
+    const std::string login = edtUSR_EMAIL->Text();
+    const std::string endereco = WebApplication()->IP();
+
+    // An ID or address locked out after repeated failures gets the answer of wrong
+    // credentials at once, without a look at the password.
+    if (!LimiteAcesso().Permite(login, endereco)) {
+        RecusaCredenciais();
+        return;
+    }
 
     if (GaranteAdministradorInicial(dm, Configuracao().AdministradorInicial) ==
         TAdministradorInicial_Resultado::NaoConfigurado) {
@@ -123,13 +140,16 @@ void TfrmAcesso::Autentica()
         return;
     }
 
-    const auto usuario = ProcuraUsuario(dm, edtUSR_EMAIL->Text(), edtUSR_SENHA->Text());
+    const auto usuario = ProcuraUsuario(dm, login, edtUSR_SENHA->Text());
     if (!usuario) {
-        EscondeAguarde();
-        AddToInitProc(NotificaErro(kTitulo, kUsuarioInvalido, kIconeMao, "4000"));
-        edtUSR_SENHA->SetFocus();
+        if (LimiteAcesso().RegistraFalha(login, endereco))
+            GravaLog("Acesso: tentativas de entrada vindas de " + endereco + " suspensas por " +
+                     std::to_string(LimiteAcesso().BloqueioDoEndereco(endereco).count()) +
+                     " s depois de falhas seguidas.");
+        RecusaCredenciais();
         return;
     }
+    LimiteAcesso().RegistraSucesso(login);
 
     sessao.CarregaDadosUsuario(usuario->Codigo);
     // The session now holds a signed-in user: it leaves the id it had before, which

@@ -5,7 +5,8 @@
 // start page, a subscriber user to the start page of his one active account, or to the
 // account chooser when he has several. A pick in the chooser is accepted only while the
 // chooser stands offered to this session's user (since his last sign-in attempt), and
-// only for an account linked to him.
+// only for an account linked to him. Repeated failures lock the typed ID and the
+// client's address out for a while (core/LimiteAcesso).
 
 #include "platform/web/IWAppForm.h"
 #include "platform/web/IWButton.h"
@@ -43,6 +44,8 @@ private:
 
     // Sign-in from the initial administrator on; errors pass to btnAcessarAsyncClick.
     void Autentica();
+    // Wrong credentials, or an ID or address locked out: one answer for all.
+    void RecusaCredenciais();
     // Marks an empty edit, tells the user with `mensagem` and focuses it.
     void RecusaCampoVazio(TIWEdit& edit, const char* mensagem);
     std::string TabelaDeContas(std::int32_t CodigoUsuario);

@@ -1,6 +1,7 @@
 #include "core/AcessoConsultas.h"
 
 #include "core/Criptografia.h"
+#include "core/Log.h"
 #include "core/SenhaUsuario.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/rtl/DateTime.h"
@@ -88,7 +89,11 @@ std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& log
     query.Open();
     std::optional<TUsuarioEncontrado> encontrado;
     for (query.First(); !query.Eof() && !encontrado; query.Next()) {
-        if (SenhaConfere(query.FieldByName("USR_SENHA").AsString(), senha))
+        const std::string armazenada = query.FieldByName("USR_SENHA").AsString();
+        if (HashAcimaDoLimite(armazenada))
+            GravaLog("ProcuraUsuario: a senha do usuário " + query.FieldByName("USR_CODIGO").AsString() +
+                     " está guardada com custo acima do limite interativo e não é conferida.");
+        else if (SenhaConfere(armazenada, senha))
             encontrado = TUsuarioEncontrado{static_cast<std::int32_t>(query.FieldByName("USR_CODIGO").AsInteger()),
                                             static_cast<std::int32_t>(query.FieldByName("USR_TIPO").AsInteger())};
     }

@@ -2,9 +2,11 @@
 
 #include "core/Criptografia.h"
 #include "core/Log.h"
+#include "core/SenhaUsuario.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -58,8 +60,20 @@ void CarregaConfiguracao(const std::string& pastaAplicacao)
     admin.Email = ini.ReadString("ADMIN", "email", "");
     admin.Nome = ini.ReadString("ADMIN", "nome", "");
     admin.Senha = Descriptografa(ini.ReadString("ADMIN", "senha", ""));
+    auto& limite = c.LimiteAcesso;
+    limite.FalhasPorId = std::max(1, ini.ReadInteger("ACESSO", "falhas_por_id", limite.FalhasPorId));
+    limite.FalhasPorEndereco = std::max(1, ini.ReadInteger("ACESSO", "falhas_por_endereco", limite.FalhasPorEndereco));
+    limite.PrimeiroBloqueio = std::chrono::seconds(
+        std::max(1, ini.ReadInteger("ACESSO", "bloqueio_segundos", static_cast<int>(limite.PrimeiroBloqueio.count()))));
+    limite.BloqueioMaximo = std::max(limite.PrimeiroBloqueio,
+                                     std::chrono::seconds(ini.ReadInteger(
+                                         "ACESSO", "bloqueio_maximo_segundos", static_cast<int>(limite.BloqueioMaximo.count()))));
+    c.VerificacoesSimultaneas = static_cast<unsigned>(std::max(0, ini.ReadInteger("ACESSO", "verificacoes_simultaneas", 0)));
     Atual() = std::move(c);
     SetLogFile(Atual().ArquivoLog);
+    ConfiguraLimiteAcesso(Atual().LimiteAcesso);
+    if (Atual().VerificacoesSimultaneas > 0)
+        LimitaVerificacoes(Atual().VerificacoesSimultaneas);
 }
 
 const TConfiguracao& Configuracao()

@@ -9,6 +9,11 @@
 //                         (IP addresses, comma-separated)  default none
 //              https      1: the users reach the server over HTTPS only  default 0
 //   [LOG]      arquivo    log file (folder must exist) default <application folder>/Vendrasol.log
+//   [ACESSO]   falhas_por_id, falhas_por_endereco, bloqueio_segundos,
+//              bloqueio_maximo_segundos: the limits on password guessing (core/LimiteAcesso),
+//              default 5, 20, 30, 900
+//              verificacoes_simultaneas: password hash checks at once (core/SenhaUsuario),
+//              default 0: half the processor's cores, 1 to 4
 //   [ADMIN]    id, email, nome, senha: the initial administrator, used only while the
 //              user table is empty; senha in the scrambled form, like the database password
 //
@@ -18,6 +23,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/LimiteAcesso.h"
 
 namespace vs {
 
@@ -38,10 +45,13 @@ struct TConfiguracao {
     bool Https = false;
     std::string ArquivoLog;
     TAdministradorInicial AdministradorInicial;
+    TRegrasLimiteAcesso LimiteAcesso;
+    unsigned VerificacoesSimultaneas = 0;  // 0: automatic
 };
 
 // Reads "config.ini" of `pastaAplicacao` (missing file, sections or keys give the
-// defaults above) and points the log writer at the configured file.
+// defaults above), points the log writer at the configured file and sets the limits on
+// password guessing and on hash checks.
 void CarregaConfiguracao(const std::string& pastaAplicacao);
 
 const TConfiguracao& Configuracao();

@@ -190,6 +190,47 @@ TEST_F(AcessoTest, EveryFailedLookUpGetsTheSameMessageAndChangesNothing)
     EXPECT_FALSE(aplicacao_.TakeSessionIdRenewal()) << "nobody signed in: the session keeps its id";
 }
 
+// Guessing: past its failures an ID is refused with the same answer, even with the right
+// password, before the database is asked; other IDs still sign in.
+TEST_F(AcessoTest, RepeatedFailuresLockTheIdOutWithTheAnswerOfWrongCredentials)
+{
+    Configura("[ACESSO]\nfalhas_por_id=3\nfalhas_por_endereco=100\n");
+    InsereUsuario(1, "ana", Criptografa("ana123"), 1);
+    InsereUsuario(2, "bia", Criptografa("bia123"), 1);
+    db_->Exec("UPDATE USUARIOS SET USR_DATAULTIMOACESSO = '2001-01-01'");
+    for (const char* senha : {"x", "y", "z", "ana123"}) {
+        const auto saida = Acessa("ana", senha);
+        EXPECT_EQ(saida.initScripts, std::vector<std::string>{kInvalido}) << senha;
+        EXPECT_EQ(saida.focus, "EDTUSR_SENHA") << senha;
+    }
+    EXPECT_EQ(Acessa("ANA", "ana123").initScripts, std::vector<std::string>{kInvalido}) << "the ID in any case";
+    EXPECT_EQ(Usuario().Codigo, 0);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM USUARIOS WHERE USR_DATAULTIMOACESSO > '2001-01-01'"), "0");
+
+    Acessa("bia", "bia123");
+    EXPECT_EQ(Usuario().Codigo, 2);
+}
+
+// An address is locked out after its failures whatever IDs it tried, and logged once.
+TEST_F(AcessoTest, AnAddressLockedOutIsLoggedOnceAndOthersGoOn)
+{
+    Configura("[ACESSO]\nfalhas_por_id=100\nfalhas_por_endereco=3\nbloqueio_segundos=45\n");
+    InsereUsuario(1, "ana", Criptografa("ana123"), 1);
+    aplicacao_.SetIP("203.0.113.9");
+    for (const char* login : {"a", "b", "c", "d", "ana"})
+        EXPECT_EQ(Acessa(login, login == std::string("ana") ? "ana123" : "x").initScripts,
+                  std::vector<std::string>{kInvalido})
+            << login;
+    const std::string log = Log();
+    EXPECT_NE(log.find("203.0.113.9 suspensas por 45 s"), std::string::npos) << log;
+    EXPECT_EQ(log.find("203.0.113.9", log.find("203.0.113.9") + 1), std::string::npos) << "logged once";
+    EXPECT_EQ(Usuario().Codigo, 0);
+
+    aplicacao_.SetIP("203.0.113.10");
+    Acessa("ana", "ana123");
+    EXPECT_EQ(Usuario().Codigo, 1);
+}
+
 TEST_F(AcessoTest, SubscriberUserWithOneActiveAccountGoesToItsStartPage)
 {
     InsereUsuario(5, "joao", Criptografa("joao123"), 2);

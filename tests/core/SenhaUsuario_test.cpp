@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
+
 namespace vs {
 namespace {
 
@@ -40,6 +45,45 @@ TEST(SenhaUsuarioTest, OddInputsNeverMatchByAccident)
     const std::string acentuada = "çãoÉ'\"\\";
     EXPECT_TRUE(SenhaConfere(GeraHashSenha(acentuada), acentuada));
     EXPECT_FALSE(SenhaConfere(GeraHashSenha(acentuada), "ÇÃOÉ'\"\\")) << "only ASCII letters change case";
+}
+
+
+TEST(SenhaUsuarioTest, AHashCostlierThanTheInteractiveLimitsIsNeverChecked)
+{
+    const std::string hash = GeraHashSenha("segredo");
+    EXPECT_FALSE(HashAcimaDoLimite(hash));
+    EXPECT_FALSE(HashAcimaDoLimite(Criptografa("segredo")));
+    for (const auto& [de, para] : {std::pair<std::string, std::string>{"m=65536", "m=262144"}, {",t=2,", ",t=3,"}}) {
+        std::string custosa = hash;
+        custosa.replace(custosa.find(de), de.size(), para);
+        EXPECT_TRUE(HashAcimaDoLimite(custosa)) << custosa;
+        EXPECT_FALSE(SenhaConfere(custosa, "segredo")) << custosa;
+    }
+}
+
+// With one turn and no time to wait, checks that come together are refused, not queued.
+TEST(SenhaUsuarioTest, ChecksPastTheTurnsAreRefusedBusy)
+{
+    const std::string hash = GeraHashSenha("segredo");
+    LimitaVerificacoes(1, std::chrono::milliseconds(1));
+    std::latch largada(4);
+    std::atomic<int> conferidas = 0, ocupadas = 0;
+    std::vector<std::thread> tentativas;
+    for (int i = 0; i < 4; ++i)
+        tentativas.emplace_back([&] {
+            largada.arrive_and_wait();
+            try {
+                if (SenhaConfere(hash, "segredo")) ++conferidas;
+            } catch (const ESenhaOcupada&) {
+                ++ocupadas;
+            }
+        });
+    for (auto& t : tentativas) t.join();
+    LimitaVerificacoes(4);
+    EXPECT_GE(conferidas, 1);
+    EXPECT_GE(ocupadas, 1);
+    EXPECT_EQ(conferidas + ocupadas, 4);
+    EXPECT_TRUE(SenhaConfere(hash, "segredo")) << "the turns are free again";
 }
 
 }  // namespace
