@@ -1,7 +1,7 @@
 #pragma once
-// A server-side prepared statement of Connector/C, kept by a query while its SQL
-// text stays the same: binds the values to the "?" placeholders, executes, and
-// copies a result set into plain rows. Internal to the data-access layer; raises
+// A server-side prepared statement of Connector/C, kept by its connection's statement
+// cache: binds the values to the "?" placeholders, executes, and copies a result set
+// into plain rows. Internal to the data-access layer; raises
 // EDatabaseError with the server's message and error number.
 
 #include <cstdint>

@@ -77,7 +77,7 @@ void TZConnection::Connect() {
 void TZConnection::Disconnect() {
     if (handle_ == nullptr) return;
     if (transaction_ == TransactionState::Open) transaction_ = TransactionState::Lost;
-    for (TZQuery* query : queries_) query->ReleaseStatement();
+    statements_.Clear();
     mysql_close(handle_);
     handle_ = nullptr;
 }
@@ -136,6 +136,10 @@ st_mysql* TZConnection::Handle() {
     if (transaction_ == TransactionState::Lost) throw EDatabaseError(kTransactionLost);
     Connect();
     return handle_;
+}
+
+TStatementCache::TLease TZConnection::Statement(const std::string& text) {
+    return statements_.Acquire(Handle(), text);
 }
 
 void TZConnection::Attach(TZQuery* query) {

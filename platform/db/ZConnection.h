@@ -3,9 +3,11 @@
 // with SetConnected(true) (or Connect()). The session always talks utf8mb4 over TCP.
 // A query run on a connection that is not connected connects it first with the
 // properties set so far, so a connection that failed or was lost is tried again by
-// the next query (never inside a transaction, below). Closing the connection (or
-// destroying it) closes its prepared statements; the queries keep what they fetched,
-// and a query whose connection was destroyed raises EDatabaseError when it is run.
+// the next query (never inside a transaction, below). The connection keeps the
+// prepared statements of the texts its queries run (StatementCache.h). Closing the
+// connection (or destroying it, or losing its session) closes them; the queries keep
+// what they fetched, and a query whose connection was destroyed raises EDatabaseError
+// when it is run.
 //
 // Transactions: StartTransaction() opens one (connecting first when needed), Commit()
 // makes its writes permanent, Rollback() undoes them; TZTransaction (ZTransaction.h)
@@ -22,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/db/StatementCache.h"
 
 struct st_mysql;
 
@@ -69,12 +73,14 @@ private:
     enum class TransactionState { None, Open, Lost };
 
     st_mysql* Handle();  // connects first when needed; raises inside a lost transaction
+    TStatementCache::TLease Statement(const std::string& text);  // prepared on first use
     void Attach(TZQuery* query);
     void Detach(TZQuery* query);
     void ConnectionLost();  // after the server went away: close, so the next use reconnects
     void RunCommand(std::string_view sql);
 
     st_mysql* handle_ = nullptr;
+    TStatementCache statements_;
     TransactionState transaction_ = TransactionState::None;
     std::vector<TZQuery*> queries_;
 };

@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/MySqlStatement.h"
 #include "platform/db/ParamScanner.h"
+#include "platform/db/StatementCache.h"
 #include "platform/db/ZConnection.h"
 
 namespace vs {
@@ -20,7 +21,6 @@ bool SameName(std::string_view a, std::string_view b) {
 
 TZQuery::ConnectionLink& TZQuery::ConnectionLink::operator=(TZConnection* connection) {
     if (connection == connection_) return *this;
-    query_.ReleaseStatement();
     if (connection_ != nullptr) connection_->Detach(&query_);
     connection_ = connection;
     if (connection_ != nullptr) connection_->Attach(&query_);
@@ -84,46 +84,40 @@ std::vector<const TValue*> TZQuery::BoundValues() const {
     return values;
 }
 
-MySqlStatement& TZQuery::PreparedStatement() {
-    TZConnection* connection = Connection;
-    if (connection == nullptr) throw EDatabaseError("the query has no database connection");
-    st_mysql* handle = connection->Handle();
-    if (statement_ && preparedText_ == parsedText_) return *statement_;
-    statement_.reset();
-    auto statement = std::make_unique<MySqlStatement>(handle, parsedText_);
-    if (statement->ParamCount() != occurrences_.size())
-        throw EDatabaseError("the SQL text holds a \"?\" placeholder; write parameters as :NAME");
-    statement_ = std::move(statement);
-    preparedText_ = parsedText_;
-    return *statement_;
-}
-
-void TZQuery::ReleaseStatement() {
-    statement_.reset();
-    preparedText_.clear();
-}
-
 void TZQuery::Execute(bool fetchRows) {
     Close();
     SyncParams();
     const auto values = BoundValues();
+    TZConnection* connection = Connection;
+    if (connection == nullptr) throw EDatabaseError("the query has no database connection");
     try {
-        MySqlStatement& statement = PreparedStatement();
-        if (fetchRows && !statement.ReturnsRows()) throw EDatabaseError("the statement returns no rows to open");
-        statement.Execute(values);
-        if (fetchRows && statement.ReturnsRows()) {
-            statement.FetchAll(fieldNames_, rows_);
-            active_ = true;
-            eof_ = rows_.empty();
-        } else {
-            statement.SkipRows();
+        TStatementCache::TLease statement = connection->Statement(parsedText_);
+        try {
+            Run(*statement, values, fetchRows);
+        } catch (...) {
+            statement.Discard();
+            throw;
         }
-        rowsAffected_ = statement.AffectedRows();
     } catch (const EDatabaseError& error) {
         Close();
-        if (IsConnectionLost(error.ErrorCode()) && Connection != nullptr) Connection->ConnectionLost();
+        if (IsConnectionLost(error.ErrorCode())) connection->ConnectionLost();
         throw;
     }
+}
+
+void TZQuery::Run(MySqlStatement& statement, const std::vector<const TValue*>& values, bool fetchRows) {
+    if (statement.ParamCount() != occurrences_.size())
+        throw EDatabaseError("the SQL text holds a \"?\" placeholder; write parameters as :NAME");
+    if (fetchRows && !statement.ReturnsRows()) throw EDatabaseError("the statement returns no rows to open");
+    statement.Execute(values);
+    if (fetchRows) {
+        statement.FetchAll(fieldNames_, rows_);
+        active_ = true;
+        eof_ = rows_.empty();
+    } else {
+        statement.SkipRows();
+    }
+    rowsAffected_ = statement.AffectedRows();
 }
 
 void TZQuery::Open() {

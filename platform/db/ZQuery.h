@@ -2,8 +2,9 @@
 // A query on a TZConnection: SQL text as a list of lines with ":NAME" parameters,
 // run as a server-side prepared statement with every value bound (never spliced
 // into the text). Open() runs a SELECT and fetches all its rows, so RecordCount is
-// known at once; ExecSQL() runs any other statement. The prepared statement is kept
-// while the SQL text stays the same, so re-running a query only binds and executes.
+// known at once; ExecSQL() runs any other statement. The connection keeps the prepared
+// statements of the texts run on it (StatementCache.h), so re-running a text, on this
+// query or another of the same connection, only binds and executes.
 //
 //   TZQuery qry;
 //   qry.Connection = &conConexao;
@@ -17,7 +18,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,7 +74,7 @@ public:
     void Open();                   // runs the SELECT and fetches every row; re-runs when open
     std::int64_t ExecSQL();        // runs a statement; returns the rows it affected
     std::int64_t RowsAffected() const { return rowsAffected_; }
-    void Close();                  // forgets the rows (the prepared statement stays)
+    void Close();                  // forgets the rows
     bool Active() const { return active_; }
 
     int RecordCount() const { return static_cast<int>(rows_.size()); }
@@ -96,17 +96,13 @@ private:
 
     void SyncParams();                    // re-reads the parameters when the SQL changed
     std::vector<const TValue*> BoundValues() const;
-    MySqlStatement& PreparedStatement();  // prepares when the text changed or the link was lost
-    void ReleaseStatement();              // called by the connection before it closes
     void Execute(bool fetchRows);
+    void Run(MySqlStatement& statement, const std::vector<const TValue*>& values, bool fetchRows);
 
     std::uint64_t paramsVersion_ = ~std::uint64_t{0};
     std::string parsedText_;
     std::vector<std::string> occurrences_;  // parameter name of each "?"
     std::vector<TZParam> params_;
-
-    std::unique_ptr<MySqlStatement> statement_;
-    std::string preparedText_;
 
     bool active_ = false;
     std::vector<std::string> fieldNames_;

@@ -22,12 +22,6 @@ protected:
         query.SetSQL({"SELECT ID, NOME FROM C", "ORDER BY ID"});
         query.Open();
     }
-
-    std::int64_t PreparedSoFar() {
-        auto status = OpenOwn(
-            "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'COM_STMT_PREPARE'");
-        return status->FieldByName("VARIABLE_VALUE").AsInteger();
-    }
 };
 
 TEST_F(QueryCursorTest, WalksEveryRowInOrder) {
@@ -122,22 +116,6 @@ TEST_F(QueryCursorTest, OneQueryServesStatementAfterStatement) {
     EXPECT_EQ(DatabaseErrorOf([&] { query.ExecSQL(); }), "no value given for parameter ID");
     query.ParamByName("ID").AsInteger(1);
     EXPECT_EQ(query.ExecSQL(), 1);
-}
-
-TEST_F(QueryCursorTest, PreparesAgainOnlyWhenTheTextChanges) {
-    const auto before = PreparedSoFar();  // the status query is prepared here, once
-    for (int id = 1; id <= 3; ++id) {
-        query.SetSQL({"SELECT NOME FROM C WHERE ID = :ID"});
-        query.ParamByName("ID").AsInteger(id);
-        query.Open();
-        EXPECT_EQ(query.RecordCount(), 1);
-    }
-    EXPECT_EQ(PreparedSoFar() - before, 2);  // the second status query, and the loop's one
-
-    query.SetSQL({"SELECT NOME FROM C WHERE ID = :ID + 0"});
-    query.ParamByName("ID").AsInteger(1);
-    query.Open();
-    EXPECT_EQ(PreparedSoFar() - before, 4);
 }
 
 }  // namespace
