@@ -22,6 +22,7 @@
 #include "platform/web/WebLog.h"
 #include "platform/web/WebRegistry.h"
 #include "platform/web/WebServer.h"
+#include "platform/web/http/FileLimit.h"
 
 namespace {
 
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const sigset_t stopSignals = BlockStopSignals();
+    // Each connection takes a descriptor: take every one the system allows this process.
+    vs::http::RaiseOpenFileLimit();
     try {
         vs::CarregaConfiguracao(arguments.pastaAplicacao);
         // The web layer's own errors (a failed handler, a page that could not be drawn)
@@ -79,6 +82,7 @@ int main(int argc, char** argv)
         options.port = vs::Configuracao().Porta;
         options.trustedProxies = vs::Configuracao().Proxies;
         options.alwaysSecure = vs::Configuracao().Https;
+        options.maxConnections = static_cast<std::size_t>(vs::Configuracao().MaxConexoes);
         options.extraForms = vs::PaginasRegistradas();
         vs::TWebServer server(vs::RegisteredServerController()(), vs::RegisteredMainForm(), options);
         server.Start();

@@ -54,6 +54,7 @@ void CarregaConfiguracao(const std::string& pastaAplicacao)
     c.Porta = ini.ReadInteger("SERVIDOR", "porta", c.Porta);
     c.Proxies = Lista(ini.ReadString("SERVIDOR", "proxies", ""));
     c.Https = ini.ReadInteger("SERVIDOR", "https", 0) == 1;
+    c.MaxConexoes = std::max(1, ini.ReadInteger("SERVIDOR", "max_conexoes", c.MaxConexoes));
     c.ArquivoLog = ini.ReadString("LOG", "arquivo", c.PastaAplicacao + "Vendrasol.log");
     auto& admin = c.AdministradorInicial;
     admin.Id = ini.ReadString("ADMIN", "id", "");

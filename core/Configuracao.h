@@ -8,6 +8,8 @@
 //              proxies    reverse proxies whose forwarding headers are believed
 //                         (IP addresses, comma-separated)  default none
 //              https      1: the users reach the server over HTTPS only  default 0
+//              max_conexoes  connections open at once (lowered under the open-file
+//                         limit)                       default 10000
 //   [LOG]      arquivo    log file (folder must exist) default <application folder>/Vendrasol.log
 //   [ACESSO]   falhas_por_id, falhas_por_endereco, bloqueio_segundos,
 //              bloqueio_maximo_segundos: the limits on password guessing (core/LimiteAcesso),
@@ -43,6 +45,7 @@ struct TConfiguracao {
     int Porta = 8888;
     std::vector<std::string> Proxies;
     bool Https = false;
+    int MaxConexoes = 10000;
     std::string ArquivoLog;
     TAdministradorInicial AdministradorInicial;
     TRegrasLimiteAcesso LimiteAcesso;

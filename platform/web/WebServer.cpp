@@ -77,6 +77,7 @@ void TWebServer::Start()
     httpOptions.readTimeout = d.options.readTimeout;
     httpOptions.trustedProxies = d.options.trustedProxies;
     httpOptions.alwaysSecure = d.options.alwaysSecure;
+    httpOptions.maxConnections = d.options.maxConnections;
     d.http = std::make_unique<http::Server>(httpOptions, [dispatcher = d.dispatcher.get()](const http::Request& request) {
         return dispatcher->Handle(request);
     });

@@ -35,6 +35,7 @@ struct TWebServerOptions {
     // believed; see http/ClientAddress.h.
     std::vector<std::string> trustedProxies;
     bool alwaysSecure = false;  // the users reach the server over HTTPS only
+    std::size_t maxConnections = 10000;  // open at once, lowered under the open-file limit; past it 503
 };
 
 class TWebServer {

@@ -8,13 +8,16 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/web/http/ClientAddress.h"
+#include "platform/web/http/FileLimit.h"
 #include "platform/web/WebLog.h"
 
 namespace vs::http {
@@ -254,32 +257,121 @@ private:
     net::thread_pool& workers_;
 };
 
+// A connection past the cap: its request's header is read (briefly), answered 503 and
+// the connection closed, with no worker and no handler.
+class Refusal : public std::enable_shared_from_this<Refusal> {
+public:
+    explicit Refusal(tcp::socket&& socket) : stream_(std::move(socket)), buffer_(16 * 1024) {}
+
+    void Run()
+    {
+        stream_.expires_after(std::chrono::seconds(5));
+        bhttp::async_read_header(stream_, buffer_, parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) return;
+            Response busy = ErrorPage(503, "O servidor está atendendo conexões demais. Tente novamente em instantes.");
+            busy.SetHeader("Retry-After", "5");
+            beast::async_write(self->stream_, ToMessage(std::move(busy), self->parser_.get().version(), false),
+                               [self](beast::error_code, std::size_t) {
+                                   beast::error_code ignored;
+                                   self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                               });
+        });
+    }
+
+private:
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    bhttp::request_parser<bhttp::empty_body> parser_;
+};
+
+// Says something at most once a second, with how often it happened meanwhile.
+class OncePerSecond {
+public:
+    // The times it happened since the last report when a report is due now; else 0.
+    unsigned Happened()
+    {
+        ++times_;
+        const auto now = std::chrono::steady_clock::now();
+        if (reported_ && now - last_ < std::chrono::seconds(1)) return 0;
+        reported_ = true;
+        last_ = now;
+        return std::exchange(times_, 0);
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_{};
+    bool reported_ = false;
+    unsigned times_ = 0;
+};
+
 }  // namespace
 
 struct Server::Impl {
     Impl(ServerOptions o, Handler h)
         : options(std::move(o)), handler(std::move(h)), io(static_cast<int>(options.ioThreads)), acceptor(io),
-          workers(options.workerThreads)
+          acceptRetry(io), workers(options.workerThreads)
     {
     }
 
+    // One accept is outstanding at a time, so its handler never runs twice at once.
     void DoAccept()
     {
         acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
-            if (ec) {
-                if (ec == net::error::operation_aborted) return;
-                Fail(ec, "accept");
-            } else {
-                std::make_shared<Connection>(std::move(socket), options, handler, workers)->Run();
-            }
+            if (ec == net::error::operation_aborted) return;
+            if (ec) return AcceptFailed(ec);
+            Admit(std::move(socket));
             if (acceptor.is_open()) DoAccept();
         });
     }
 
+    // Out of descriptors (EMFILE, ENFILE) or memory, accept fails again at once for as
+    // long as the connection waits in the queue: the loop pauses instead of spinning.
+    void AcceptFailed(beast::error_code ec)
+    {
+        if (const unsigned times = acceptFailures.Happened())
+            WebLog("http: accept failed " + std::to_string(times) + " time(s) since the last report: " + ec.message() +
+                   "; trying again every 100 ms");
+        acceptRetry.expires_after(std::chrono::milliseconds(100));
+        acceptRetry.async_wait([this](beast::error_code error) {
+            if (!error && acceptor.is_open()) DoAccept();
+        });
+    }
+
+    // Up to the cap a connection is served; past it answered 503, a few at a time; past
+    // those closed at once.
+    void Admit(tcp::socket socket)
+    {
+        if (open < maxConnections) {
+            ++open;
+            std::shared_ptr<Connection>(new Connection(std::move(socket), options, handler, workers), [this](Connection* c) {
+                delete c;
+                --open;
+            })->Run();
+            return;
+        }
+        if (const unsigned times = capReached.Happened())
+            WebLog("http: " + std::to_string(maxConnections) + " connections open, the most allowed; " +
+                   std::to_string(times) + " more refused since the last report");
+        if (refusing >= kRefusedAtOnce) return;
+        ++refusing;
+        std::shared_ptr<Refusal>(new Refusal(std::move(socket)), [this](Refusal* r) {
+            delete r;
+            --refusing;
+        })->Run();
+    }
+
     ServerOptions options;
     Handler handler;
+    std::size_t maxConnections = 0;
+    // Declared before the io context: connections still queued in it when it is
+    // destroyed count themselves out here.
+    std::atomic<std::size_t> open{0};
+    std::atomic<std::size_t> refusing{0};
+    OncePerSecond acceptFailures;
+    OncePerSecond capReached;
     net::io_context io;
     tcp::acceptor acceptor;
+    net::steady_timer acceptRetry;
     net::thread_pool workers;
     std::vector<std::thread> threads;
     unsigned short port = 0;
@@ -300,6 +392,10 @@ void Server::Start()
         if (canonical.empty()) throw std::invalid_argument("\"" + proxy + "\" is not an IP address");
         proxy = canonical;
     }
+    d.maxConnections = ConnectionCap(d.options.maxConnections, OpenFileLimit());
+    if (d.maxConnections < d.options.maxConnections)
+        WebLog("http: at most " + std::to_string(d.maxConnections) + " connections at once, under the open-file limit of " +
+               std::to_string(OpenFileLimit()));
     const tcp::endpoint endpoint{net::ip::make_address(d.options.address), d.options.port};
     d.acceptor.open(endpoint.protocol());
     d.acceptor.set_option(net::socket_base::reuse_address(true));

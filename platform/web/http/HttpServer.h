@@ -4,7 +4,9 @@
 // that blocks (on the database, on a busy session) never stalls another connection.
 // Every read has a deadline; headers and bodies have size limits; a request the server
 // cannot read gets a 4xx answer before the connection closes, and an exception from
-// the handler a 500.
+// the handler a 500. Connections past `maxConnections` (lowered to fit under the
+// open-file limit, see FileLimit.h) get a 503 without reaching the handler; when accept
+// fails (out of descriptors) the server waits a moment before it tries again.
 
 #include <chrono>
 #include <cstddef>
@@ -31,6 +33,7 @@ struct ServerOptions {
     // Reverse proxies whose X-Forwarded-For and X-Forwarded-Proto are believed.
     std::vector<std::string> trustedProxies;
     bool alwaysSecure = false;  // every client comes over TLS (terminated before us)
+    std::size_t maxConnections = 10000;  // open at once
 };
 
 class Server {
