@@ -92,17 +92,18 @@ void AbreFormulario(const std::string& NomeForm)
 {
     TIWApplication& aplicacao = AplicacaoAtual();
     const TFormFactory fabrica = FabricaDe(NomeForm);
-    if (PaginaDaTabela(NomeForm) && !fabrica) {
-        // A page of the table that this build does not offer yet: the user stays on the
-        // page he is on, rather than losing it for nothing.
-        WebLog("navigation: no page class is registered for \"" + NomeForm + "\"");
+    if (!fabrica && NomeForm != "Sair") {
+        // A name that opens no page (a menu row naming a page this build does not know, or
+        // does not offer yet): the user stays on the page he is on, told so, rather than
+        // losing it and his session with it.
+        WebLog("navigation: no page opens for \"" + NomeForm + "\"");
         AvisaPaginaIndisponivel();
         return;
     }
     if (TIWAppForm* ativa = aplicacao.ActiveForm()) ativa->Release();
     if (fabrica)
         aplicacao.CreateForm(fabrica)->Show();
-    else if (NomeForm == "Sair")
+    else
         aplicacao.Terminate();
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // Navigation between the pages of a session. Every change of page goes through
-// AbreFormulario: it releases the active page first, for every name, then opens the
-// named page (creates it with the session's application as owner and shows it); "Sair"
-// ends the session instead; a name it does not know opens nothing, and the browser is
-// then told that the session has no page to show (with a link to a new sign-in). A name
-// of the table whose page class is not registered (a page this build does not offer yet)
-// keeps the current page and tells the user so in a notification.
+// AbreFormulario: for a page's name it releases the active page, then opens the named
+// page (creates it with the session's application as owner and shows it); "Sair"
+// releases it and ends the session. Any other name that opens no page (one the table does not
+// hold, or a page of the table this build does not offer yet) keeps the current page and
+// tells the user so in a notification, so that a menu row naming an unknown page never
+// leaves the session without a page.
 //
 // The page modules fill the registry that maps page names to page classes, each with
 // one line in RegistraPaginas (pages/Paginas.cpp), which main() calls before the server

@@ -76,28 +76,23 @@ TEST_F(Navegacao, UmNomeDaTabelaLiberaAPaginaAtivaEAbreAPagina)
     EXPECT_FALSE(aplicacao_.Terminated());
 }
 
-TEST_F(Navegacao, NomeDesconhecidoLiberaENaoAbreNada)
-{
-    for (const char* nome : {"assinantes", " Assinantes", ""}) {
-        aplicacao_.CreateForm([] { return std::make_unique<TfrmPaginaTeste>(); })->Show();
-        AbreFormulario(nome);
-        EXPECT_EQ(aplicacao_.ActiveForm(), nullptr) << nome;
-    }
-    EXPECT_FALSE(aplicacao_.Terminated());
-    EXPECT_THROW(RegistraPagina<TfrmPaginaTeste>("Sair"), std::invalid_argument);
-    EXPECT_THROW(RegistraPagina<TfrmPaginaTeste>("Outra"), std::invalid_argument);
-}
-
-// A page of the table whose class this build lacks keeps the user on his page, told so.
-TEST_F(Navegacao, PaginaDaTabelaSemClasseMantemAPaginaAtiva)
+// A name that opens no page, known to the table (a class this build lacks) or not (names
+// are compared exactly), keeps the user on his page, told so.
+TEST_F(Navegacao, NomeQueNaoAbrePaginaMantemAPaginaAtivaEAvisa)
 {
     TIWAppForm* ativa = aplicacao_.ActiveForm();
-    AbreFormulario("Base_NCM");
-    EXPECT_EQ(aplicacao_.ActiveForm(), ativa);
-    EXPECT_FALSE(ativa->Released());
-    const TPendingOutput saida = aplicacao_.TakePendingOutput();
-    ASSERT_EQ(saida.initScripts.size(), 1u);
-    EXPECT_NE(saida.initScripts[0].find("Esta página ainda não está disponível."), std::string::npos);
+    for (const char* nome : {"Base_NCM", "Relatorios", "assinantes", " Assinantes", ""}) {
+        AbreFormulario(nome);
+        EXPECT_EQ(aplicacao_.ActiveForm(), ativa) << nome;
+        EXPECT_FALSE(ativa->Released()) << nome;
+        const TPendingOutput saida = aplicacao_.TakePendingOutput();
+        ASSERT_EQ(saida.initScripts.size(), 1u) << nome;
+        EXPECT_NE(saida.initScripts[0].find("Esta página ainda não está disponível."), std::string::npos) << nome;
+    }
+    EXPECT_FALSE(aplicacao_.Terminated());
+    EXPECT_EQ(paginasCriadas, 0);
+    EXPECT_THROW(RegistraPagina<TfrmPaginaTeste>("Sair"), std::invalid_argument);
+    EXPECT_THROW(RegistraPagina<TfrmPaginaTeste>("Outra"), std::invalid_argument);
 }
 
 TEST_F(Navegacao, SairLiberaAPaginaETerminaASessao)

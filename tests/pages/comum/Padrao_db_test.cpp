@@ -189,6 +189,23 @@ INSTANTIATE_TEST_SUITE_P(
         CasoMenu{"no page name", 3, 1, {}, "Menu", TDestino::Fica, ""},
         CasoMenu{"blank page name", 3, 1, {}, "Menu|  ", TDestino::Fica, ""}));
 
+// A menu row naming a page nobody knows: the user stays on his page with the notice, and
+// the session goes on (it used to lose its page: 404, then 409 on every click).
+TEST_F(PadraoTest, AMenuEntryNamingAnUnknownPageKeepsThePageWithTheNotice)
+{
+    Entra(3, 1, {"Relatorios"});
+    AbreProva();
+    TIWAppForm* antes = PaginaAtiva();
+    const nlohmann::json resposta = EnviaAcao("Menu|Relatorios");
+    ASSERT_TRUE(resposta.contains("init")) << resposta.dump();
+    EXPECT_NE(resposta["init"].dump().find("Esta página ainda não está disponível."), std::string::npos)
+        << resposta.dump();
+    EXPECT_EQ(PaginaAtiva(), antes);
+    EXPECT_NE(Desenha().find("<p id=\"prova\">prova</p>"), std::string::npos);
+    EnviaAcao("CRUD|E|1");
+    EXPECT_EQ(TfrmPaginaProva::acoesVistas, std::vector<std::string>{"E|1"});
+}
+
 TEST_F(PadraoTest, CrudStoresLetterAndKeyAndThePageActsOnThem)
 {
     Entra(1, 1);
