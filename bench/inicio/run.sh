@@ -39,6 +39,7 @@ senha=$(cat "$db/app-password")
 mdb_app_user "$db" vendrasol_bench "$senha" "$base.*"
 mdb_root "$db" -e "DROP DATABASE IF EXISTS $base; CREATE DATABASE $base CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
 mdb_root "$db" "$base" <"$root/sql/schema.sql"
+mdb_root "$db" "$base" <"$root/sql/municipios.sql"
 mdb_root "$db" "$base" <"$root/sql/demo.sql"
 
 serve_app "$app" "$build" "$root" "$http_port" "$base" 127.0.0.1 "$db_port" vendrasol_bench "$senha"

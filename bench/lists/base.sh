@@ -20,6 +20,7 @@ constroi() {
   local inicio=$SECONDS
   mdb_root "$dir" -e "DROP DATABASE IF EXISTS $base; CREATE DATABASE $base CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
   mdb_root "$dir" "$base" <"$root/sql/schema.sql"
+  mdb_root "$dir" "$base" <"$root/sql/municipios.sql"
   mdb_root "$dir" "$base" <"$root/sql/demo.sql"
   mdb_root "$dir" "$base" <"$root/bench/lists/gera_base.sql" >/dev/null
   mdb_root "$dir" "$base" -e "SELECT (SELECT COUNT(*) FROM NCM) AS NCMS,

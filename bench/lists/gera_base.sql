@@ -1,8 +1,8 @@
 -- A large base for the list benchmarks, built inside the database by set statements
 -- (multi-row INSERT ... SELECT over a table of numbers, no row-by-row work). Run it in a
--- database that holds sql/schema.sql and sql/demo.sql: it keeps the demo's users, menus,
--- municipalities and subscribers (so that the demo administrator can sign in) and
--- replaces the NCM base.
+-- database that holds sql/schema.sql, sql/municipios.sql and sql/demo.sql: it keeps the
+-- demo's users, menus, municipalities and subscribers (so that the demo administrator can
+-- sign in) and replaces the NCM base.
 --
 --   10,500 NCM codes; about 2,000,000 ICMS/IPI rules over the 27 states, weighted from
 --   SP (nearly every NCM) down to RR (few), so that many NCMs lack rules for some states;

@@ -19,6 +19,7 @@ class DemoDataTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         db_ = std::make_unique<TestDatabase>();
+        db_->Exec(ReadSourceFile("sql/municipios.sql"));
         db_->Exec(ReadSourceFile("sql/demo.sql"));
     }
     static void TearDownTestSuite() { db_.reset(); }
@@ -54,17 +55,29 @@ TEST_F(DemoDataTest, SubscribersHaveValidDocumentsKnownMunicipalitiesAndTelephon
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT ASS_STATUS) FROM ASSINANTES WHERE ASS_STATUS IN (0, 1, 2)"), 3);
 }
 
-TEST_F(DemoDataTest, MunicipalitiesHaveValidIbgeCodesAndEveryStateHasOne) {
+TEST_F(DemoDataTest, TheWholeCountrysMunicipalitiesHaveValidIbgeCodes) {
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MUNICIPIOS"), 5570);
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT MUN_UF) FROM MUNICIPIOS"), 27);
-    // The seventh digit checks the first six (weights 1 and 2, digits of the products summed).
     EXPECT_EQ(Count("SELECT COUNT(*) FROM MUNICIPIOS WHERE MUN_CODIGO NOT BETWEEN 1100000 AND 5399999"), 0);
+    // The first two digits are the state's code: one state each.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM (SELECT FLOOR(MUN_CODIGO / 100000) AS UF FROM MUNICIPIOS GROUP BY UF "
+                    "HAVING COUNT(DISTINCT MUN_UF) = 1) AS ESTADOS"),
+              27);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM MUNICIPIOS WHERE TRIM(MUN_NOME) = '' OR MUN_NOME <> TRIM(MUN_NOME)"), 0);
+    // Names keep their accents and apostrophes.
+    EXPECT_EQ(Texts("SELECT MUN_NOME FROM MUNICIPIOS WHERE MUN_CODIGO IN (3550308, 3545803) ORDER BY MUN_CODIGO"),
+              (std::vector<std::string>{"Santa Bárbara d'Oeste", "São Paulo"}));
+    // The seventh digit checks the first six (weights 1 and 2, digits of the products
+    // summed), except for the codes that IBGE gave without a valid check digit.
+    const std::set<std::string> semDigitoValido = {"2201919", "2201988", "2202251", "2611533", "3117836",
+                                                   "3152131", "4305871", "5203939", "5203962"};
     for (const auto& code : Texts("SELECT MUN_CODIGO FROM MUNICIPIOS")) {
         int sum = 0;
         for (int i = 0; i < 6; ++i) {
             const int product = (code[static_cast<std::size_t>(i)] - '0') * (i % 2 == 0 ? 1 : 2);
             sum += product / 10 + product % 10;
         }
-        EXPECT_EQ((10 - sum % 10) % 10, code[6] - '0') << code;
+        EXPECT_EQ((10 - sum % 10) % 10 == code[6] - '0', !semDigitoValido.count(code)) << code;
     }
 }
 

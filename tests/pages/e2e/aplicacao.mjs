@@ -1,7 +1,8 @@
 // The whole application for the browser tests of the pages: a fresh database on the
-// test server (VS_TEST_DB_HOST, _PORT, _USER, _PASSWORD) with the schema and the demo
-// data, a config.ini in a temporary application folder, and the vendrasol server on a
-// free port; the shared headless Chromium and test runner (tests/support/e2e).
+// test server (VS_TEST_DB_HOST, _PORT, _USER, _PASSWORD) with the schema, the
+// municipalities and the demo data, a config.ini in a temporary application folder, and
+// the vendrasol server on a free port; the shared headless Chromium and test runner
+// (tests/support/e2e).
 // Helpers sign in and open pages the way the templates' scripts do.
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -31,6 +32,7 @@ export async function iniciaAplicacao({ vendrasol, criptografa, raiz }) {
   const banco = `vs_e2e_${process.pid}_${Date.now()}`;
   mariadb(['-e', `CREATE DATABASE \`${banco}\` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci`]);
   mariadb([banco], readFileSync(join(raiz, 'sql/schema.sql')));
+  mariadb([banco], readFileSync(join(raiz, 'sql/municipios.sql')));
   mariadb([banco], readFileSync(join(raiz, 'sql/demo.sql')));
 
   const pasta = mkdtempSync(join(tmpdir(), 'vs-app-'));
@@ -91,6 +93,7 @@ export async function entra(page, base, id, senha) {
 
 // Opens a page through the side menu's action and waits until it is drawn.
 export async function abre(page, nome) {
+  await page.waitForFunction(() => typeof window.AbreMenu === 'function');
   await page.evaluate((pagina) => window.AbreMenu(pagina), nome);
   await page.waitForSelector(`[data-vs-pagina="${nome}"]`, { state: 'attached' });
 }
