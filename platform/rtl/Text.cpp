@@ -35,6 +35,14 @@ std::string TrimRight(std::string_view text) {
 
 std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
 
+std::string LeftStr(std::string_view text, std::size_t count) {
+    std::u16string units = Utf8ToUtf16(text);
+    if (units.size() <= count) return std::string(text);
+    units.resize(count);
+    if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
+    return Utf16ToUtf8(units);
+}
+
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiter) {
     if (delimiter.empty()) return {std::string(text)};
     std::vector<std::string> parts;

@@ -37,6 +37,11 @@ std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 
+// The first `count` characters of `text`, counted as UTF-16 code units (as a browser
+// counts an input's maxlength); a surrogate pair that the limit would cut is dropped
+// whole. The whole text when it is not longer.
+std::string LeftStr(std::string_view text, std::size_t count);
+
 // The parts of `text` between occurrences of `delimiter`, empty parts kept:
 // "a||b" gives a, "", b; "" gives one empty part. An empty delimiter gives the text.
 std::vector<std::string> SplitString(std::string_view text, std::string_view delimiter);

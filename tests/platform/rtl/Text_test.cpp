@@ -59,6 +59,16 @@ TEST(Trim, RemovesBlanksAndControlCharactersAtTheEnds) {
     EXPECT_EQ(Trim("\xC2\xA0x\xC2\xA0"), "\xC2\xA0x\xC2\xA0");  // no-break space is not a blank
 }
 
+TEST(LeftStr, CutsAtCharactersCountedAsABrowserCountsThem) {
+    EXPECT_EQ(LeftStr("abcdef", 3), "abc");
+    EXPECT_EQ(LeftStr("ação", 3), "açã");                            // two bytes, one unit each
+    EXPECT_EQ(LeftStr("ab", 5), "ab");
+    const std::string comPar = "a\xF0\x9F\x98\x80" "b";  // one character outside the BMP
+    EXPECT_EQ(LeftStr(comPar, 2), "a");                                // a pair is never split
+    EXPECT_EQ(LeftStr(comPar, 3), "a\xF0\x9F\x98\x80");
+    EXPECT_EQ(LeftStr("abc", 0), "");
+}
+
 TEST(SplitString, KeepsEmptyParts) {
     using Parts = std::vector<std::string>;
     EXPECT_EQ(SplitString("CRUD|E|12;3", "|"), (Parts{"CRUD", "E", "12;3"}));
