@@ -2,6 +2,7 @@
 
 #include "core/Navegacao.h"
 #include "pages/Assinantes/Assinantes.h"
+#include "pages/Assinantes_Ed/Assinantes_Ed.h"
 #include "pages/Base_NCM/Base_NCM.h"
 #include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 #include "pages/Inicio_Administrador/Inicio_Administrador.h"
@@ -15,6 +16,7 @@ void RegistraPaginas()
     RegistraPagina<TfrmInicio_Administrador>("Inicio_Administrador");
     RegistraPagina<TfrmInicio_Assinante>("Inicio_Assinante");
     RegistraPagina<TfrmAssinantes>("Assinantes");
+    RegistraPagina<TfrmAssinantes_Ed>("Assinantes_Ed");
     RegistraPagina<TfrmBase_NCM>("Base_NCM");
     RegistraPagina<TfrmBase_NCM_Ed>("Base_NCM_Ed");
     RegistraPagina<TfrmNotificacoes>("Notificacoes");

@@ -57,13 +57,10 @@ private:
 
 class PaginaWebFixture : public ::testing::Test {
 protected:
-    // Every page is registered, so that the action channel can open any of them; a page
-    // this build does not have yet is stood in for by the subscriber start page, so that
-    // the tests see it open.
+    // Every page is registered, so that the action channel can open any of them.
     static void SetUpTestSuite()
     {
         RegistraPaginas();
-        if (!PaginaRegistrada("Assinantes_Ed")) RegistraPagina<TfrmInicio_Assinante>("Assinantes_Ed");
         banco_ = std::make_unique<TestDatabase>();
     }
     static void TearDownTestSuite() { banco_.reset(); }

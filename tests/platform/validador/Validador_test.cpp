@@ -38,6 +38,10 @@ TEST(TValidador, RejectsWrongDigitsLengthsAndCharacters) {
         {TTipoDocto::docCPF, "111 444 777 35", "CPF deve ter 11 dígitos"},
         {TTipoDocto::docCNPJ, "11.222.333/0001-82", "CNPJ inválido"},
         {TTipoDocto::docCNPJ, "00000000000000", "CNPJ inválido"},
+        {TTipoDocto::docCNPJ, "11.111.111/1111-11", "CNPJ inválido"},                 // one digit repeated
+        {TTipoDocto::docCNPJ, "1114447773500", "CNPJ deve ter 14 dígitos"},          // 13 digits
+        {TTipoDocto::docCPF, "111.444.777-3X", "CPF deve ter 11 dígitos"},
+        {TTipoDocto::docCPF, "111444777355", "CPF deve ter 11 dígitos"},
         {TTipoDocto::docCNPJ, "111444777350", "CNPJ deve ter 14 dígitos"},   // 12 digits
         {TTipoDocto::docCNPJ, "111.444.777-35", "CNPJ deve ter 14 dígitos"}, // a CPF taken as CNPJ
         {TTipoDocto::docCNPJ, "11a22333000181", "CNPJ deve ter 14 dígitos"},
