@@ -82,20 +82,31 @@ export async function iniciaAplicacao({ vendrasol, criptografa, raiz }) {
   };
 }
 
+// Waits until the page takes input again: it has loaded and no event is on its way (the
+// client runtime refuses clicks and keys meanwhile, showing the wait cursor). A click
+// sent while an edit's change event is still out would be lost.
+export async function livre(page) {
+  await page.waitForFunction(() => document.readyState === 'complete' &&
+    document.documentElement.style.cursor !== 'wait');
+}
+
 // Signs in on the sign-in page and waits for the start page.
 export async function entra(page, base, id, senha) {
   await page.goto(`${base}/`);
   await page.fill('#EDTUSR_EMAIL', id);
   await page.fill('#EDTUSR_SENHA', senha);
+  await livre(page);
   await page.click('#BTNACESSAR');
   await page.waitForSelector('[data-vs-pagina^="Inicio_"]', { state: 'attached' });
+  await livre(page);
 }
 
-// Opens a page through the side menu's action and waits until it is drawn.
+// Opens a page through the side menu's action and waits until it is drawn and takes input.
 export async function abre(page, nome) {
   await page.waitForFunction(() => typeof window.AbreMenu === 'function');
   await page.evaluate((pagina) => window.AbreMenu(pagina), nome);
   await page.waitForSelector(`[data-vs-pagina="${nome}"]`, { state: 'attached' });
+  await livre(page);
 }
 
 // Signs the administrator in on a new page of `navegador`, finds the NCM `codigo` on the NCM

@@ -2,7 +2,7 @@
 // municipality is picked in the search dialog, and an invalid CNPJ refused on its group.
 //   node assinantes_ed.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
+import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao, livre } from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
@@ -11,12 +11,14 @@ const browser = await abreNavegador();
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
-// Moves the focus to `seletor` and waits for the change event of the edit it leaves: the
-// page takes no typing while an event is on its way.
-async function sai(page, seletor) {
-  const resposta = page.waitForResponse((r) => r.url().endsWith('/event'));
-  await page.focus(seletor);
-  await resposta;
+// Writes `texto` into an edit (typed key by key when `tecla`) and leaves it, waiting for
+// the change event that an edit with a change handler then sends.
+async function preenche(page, seletor, texto, { tecla = false } = {}) {
+  await livre(page);
+  if (tecla) await page.type(seletor, texto);
+  else await page.fill(seletor, texto);
+  await page.$eval(seletor, (edit) => edit.blur());
+  await livre(page);
 }
 
 // The administrator on a new, empty subscriber editor.
@@ -27,6 +29,7 @@ async function novoAssinante() {
   await abre(page, 'Assinantes');
   await page.click('#vsNovoAssinante');
   await page.waitForSelector('[data-vs-pagina="Assinantes_Ed"]', { state: 'attached' });
+  await livre(page);
   assert.equal(await page.inputValue('#EDTASS_CODIGO'), '');
   assert.equal(await page.$eval('#EDTASS_STATUS', (s) => s.options[s.selectedIndex].text), 'Ativo');
   return page;
@@ -34,14 +37,14 @@ async function novoAssinante() {
 
 test('a new subscriber is saved with the municipality picked in the search', async () => {
   const page = await novoAssinante();
-  await page.fill('#EDTASS_NOME', 'Emporio Curitibano Ltda');
-  await page.fill('#EDTASS_FANTASIA', 'Emporio');
-  await sai(page, '#EDTASS_CPFCNPJ');
-  await page.type('#EDTASS_CPFCNPJ', '11.222.333/0001-81');  // the key-up script keeps the digits
+  await preenche(page, '#EDTASS_NOME', 'Emporio Curitibano Ltda');
+  await preenche(page, '#EDTASS_FANTASIA', 'Emporio');
+  // The key-up script keeps the digits.
+  await preenche(page, '#EDTASS_CPFCNPJ', '11.222.333/0001-81', { tecla: true });
   assert.equal(await page.inputValue('#EDTASS_CPFCNPJ'), '11222333000181');
-  await sai(page, '#EDTASS_TELEFONE1');
   await page.type('#EDTASS_TELEFONE1', '41 33334444');  // 11 characters: the edit's limit
 
+  await livre(page);
   await page.click('#BTNBUSCARMUNICIPIO');
   await page.waitForSelector('#ModalBuscaMunicipio.show');
   await page.fill('#psqMunicipio_filter input', 'curitiba');
@@ -55,6 +58,7 @@ test('a new subscriber is saved with the municipality picked in the search', asy
   assert.equal(await page.inputValue('#EDTMUN_CODIGO'), '4106902');
   assert.equal(await page.inputValue('#EDTMUN_UF'), 'PR');
 
+  await livre(page);
   await page.click('#BTNSALVAR');
   await page.waitForSelector('[data-vs-pagina="Assinantes"]', { state: 'attached' });
   const codigo = app.valor("SELECT ASS_CODIGO FROM ASSINANTES WHERE ASS_FANTASIA = 'EMPORIO'");
@@ -67,9 +71,10 @@ test('a new subscriber is saved with the municipality picked in the search', asy
 test('an invalid CNPJ is refused with its message on its group', async () => {
   const antes = app.valor('SELECT COUNT(*) FROM ASSINANTES');
   const page = await novoAssinante();
-  await page.fill('#EDTASS_NOME', 'Loja Qualquer');
-  await page.fill('#EDTASS_FANTASIA', 'Qualquer');
-  await page.fill('#EDTASS_CPFCNPJ', '11222333000182');
+  await preenche(page, '#EDTASS_NOME', 'Loja Qualquer');
+  await preenche(page, '#EDTASS_FANTASIA', 'Qualquer');
+  await preenche(page, '#EDTASS_CPFCNPJ', '11222333000182');
+  await livre(page);
   await page.click('#BTNSALVAR');
   await page.waitForSelector('[data-notify="container"]');
   assert.match(await page.textContent('[data-notify="container"]'), /CPF\/CNPJ informado é inválido/);

@@ -2,7 +2,7 @@
 // its chart, a wrong password, the account chooser of a subscriber user, and "Sair".
 //   node inicio.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
+import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao, livre } from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
@@ -67,6 +67,7 @@ test('a wrong password shows the message, marks no field and signs nobody in', a
   await page.goto(`${app.base}/`);
   await page.fill('#EDTUSR_EMAIL', 'admin');
   await page.fill('#EDTUSR_SENHA', 'senha-errada');
+  await livre(page);
   await page.click('#BTNACESSAR');
   await page.waitForSelector('[data-notify="container"]');
   assert.match(await page.textContent('[data-notify="container"]'), /Usuário e\/ou Senha inválido\(s\)!/);
