@@ -202,6 +202,14 @@ protected:
         auto s = store_->Find(sessao_);
         return s ? s->Application().ActiveForm() : nullptr;
     }
+    // A control of the active page; std::runtime_error when there is no page or no such control.
+    template <class C>
+    C& ControleAtivo(const std::string& nome) const
+    {
+        C* controle = PaginaAtiva() ? PaginaAtiva()->FindControlAs<C>(nome) : nullptr;
+        if (controle == nullptr) throw std::runtime_error("the active page has no control " + nome);
+        return *controle;
+    }
 
     std::function<void(TfrmUserSession&)> Prepara;
 

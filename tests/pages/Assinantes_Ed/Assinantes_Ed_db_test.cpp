@@ -55,8 +55,8 @@ protected:
         return PaginaAtiva() != nullptr && PaginaAtiva()->ClassName() == "TfrmAssinantes_Ed";
     }
     bool ListaAberta() const { return PaginaAtiva() != nullptr && PaginaAtiva()->ClassName() == "TfrmAssinantes"; }
-    TIWEdit* Edit(const std::string& nome) const { return PaginaAtiva()->FindControlAs<TIWEdit>(nome); }
-    TIWComboBox* Status() const { return PaginaAtiva()->FindControlAs<TIWComboBox>("edtASS_STATUS"); }
+    TIWEdit& Edit(const std::string& nome) const { return ControleAtivo<TIWEdit>(nome); }
+    TIWComboBox& Status() const { return ControleAtivo<TIWComboBox>("edtASS_STATUS"); }
 
     nlohmann::json Salva(const Campos& campos) { return EnviaEvento("BTNSALVAR", "click", campos); }
 
@@ -97,9 +97,9 @@ TEST_F(Assinantes_EdTest, ANewSubscriberIsWrittenUnderTheNextKeyWithDigitsTrimsA
 {
     AbreEditor("CRUD|I|");
     ASSERT_TRUE(EditorAberto());
-    EXPECT_FALSE(Edit("edtASS_CODIGO")->ReadOnly());
-    EXPECT_EQ(Status()->SelectedText(), "Ativo");
-    EXPECT_EQ(Edit("edtASS_NOME")->Text(), "");
+    EXPECT_FALSE(Edit("edtASS_CODIGO").ReadOnly());
+    EXPECT_EQ(Status().SelectedText(), "Ativo");
+    EXPECT_EQ(Edit("edtASS_NOME").Text(), "");
 
     const auto resposta = Salva({{"EDTASS_CODIGO", "555"},  // not written: the key is taken by the save
                                  {"EDTASS_NOME", "  Nova Empresa Ltda  "},
@@ -138,27 +138,27 @@ TEST_F(Assinantes_EdTest, AnExistingSubscriberIsShownAsStoredWithItsMunicipality
 {
     AbreEditor("CRUD|E|7;qualquer coisa");  // only the first part of the key counts
     ASSERT_TRUE(EditorAberto());
-    EXPECT_EQ(Edit("edtASS_CODIGO")->Text(), "7");
-    EXPECT_TRUE(Edit("edtASS_CODIGO")->ReadOnly());
-    EXPECT_EQ(Edit("edtASS_NOME")->Text(), "COMERCIAL ALFA LTDA");
-    EXPECT_EQ(Edit("edtASS_FANTASIA")->Text(), "ALFA ");  // untrimmed, as stored
-    EXPECT_EQ(Edit("edtASS_CEP")->Text(), "01310100");
-    EXPECT_EQ(Edit("edtMUN_CODIGO")->Text(), "3550308");
-    EXPECT_EQ(Edit("edtMUN_NOME")->Text(), "São Paulo");
-    EXPECT_EQ(Edit("edtMUN_UF")->Text(), "SP");
-    EXPECT_EQ(Edit("edtASS_SITE")->Text(), "www.alfa.com.br");
-    EXPECT_EQ(Status()->SelectedText(), "Bloqueado");
+    EXPECT_EQ(Edit("edtASS_CODIGO").Text(), "7");
+    EXPECT_TRUE(Edit("edtASS_CODIGO").ReadOnly());
+    EXPECT_EQ(Edit("edtASS_NOME").Text(), "COMERCIAL ALFA LTDA");
+    EXPECT_EQ(Edit("edtASS_FANTASIA").Text(), "ALFA ");  // untrimmed, as stored
+    EXPECT_EQ(Edit("edtASS_CEP").Text(), "01310100");
+    EXPECT_EQ(Edit("edtMUN_CODIGO").Text(), "3550308");
+    EXPECT_EQ(Edit("edtMUN_NOME").Text(), "São Paulo");
+    EXPECT_EQ(Edit("edtMUN_UF").Text(), "SP");
+    EXPECT_EQ(Edit("edtASS_SITE").Text(), "www.alfa.com.br");
+    EXPECT_EQ(Status().SelectedText(), "Bloqueado");
     EXPECT_EQ(PaginaAtiva()->FindControlAs<TIWMemo>("edtASS_OBSERVACOES")->Text(), "Linha 1\nLinha 2");
-    EXPECT_EQ(Edit("edtASS_CHAVEAPI")->Text(), "CHAVE123");
+    EXPECT_EQ(Edit("edtASS_CHAVEAPI").Text(), "CHAVE123");
 
     AbreEditor("CRUD|E|8");  // municipality 0, status outside the combo, no remarks
-    EXPECT_EQ(Edit("edtMUN_CODIGO")->Text(), "");
-    EXPECT_EQ(Edit("edtMUN_NOME")->Text(), "");
-    EXPECT_EQ(Status()->ItemIndex(), -1);
+    EXPECT_EQ(Edit("edtMUN_CODIGO").Text(), "");
+    EXPECT_EQ(Edit("edtMUN_NOME").Text(), "");
+    EXPECT_EQ(Status().ItemIndex(), -1);
     EXPECT_EQ(PaginaAtiva()->FindControlAs<TIWMemo>("edtASS_OBSERVACOES")->Text(), "");
 
     AbreEditor("CRUD|E|9");  // NULL status reads as active
-    EXPECT_EQ(Status()->SelectedText(), "Ativo");
+    EXPECT_EQ(Status().SelectedText(), "Ativo");
 }
 
 TEST_F(Assinantes_EdTest, AnUpdateWritesTheFieldsButNotTheKeyOrTheCreationStamp)
@@ -286,8 +286,8 @@ TEST_F(Assinantes_EdTest, AFailedWriteIsLoggedAndToldAndTheTypedDataStays)
                                         {{"EDTASS_BAIRRO", "Centro"}}));
         EXPECT_TRUE(EditorAberto()) << acao;
         EXPECT_TRUE(TemInit(resposta, "Não foi possível salvar o cadastro")) << resposta.dump();
-        EXPECT_EQ(Edit("edtASS_FANTASIA")->Text(), "FICA");
-        EXPECT_EQ(Edit("edtASS_BAIRRO")->Text(), "Centro");
+        EXPECT_EQ(Edit("edtASS_FANTASIA").Text(), "FICA");
+        EXPECT_EQ(Edit("edtASS_BAIRRO").Text(), "Centro");
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "3");
     EXPECT_EQ(Coluna("ASS_NOME", 7), "COMERCIAL ALFA LTDA");
@@ -326,7 +326,7 @@ TEST_F(Assinantes_EdTest, TheCodeLookupFillsOrClearsNameAndState)
         resposta = EnviaEvento("EDTMUN_CODIGO", "change", {{"EDTMUN_CODIGO", codigo}});
         EXPECT_EQ(Enviado(resposta, "EDTMUN_NOME"), "") << codigo;
         EXPECT_EQ(Enviado(resposta, "EDTMUN_UF"), "") << codigo;
-        EXPECT_EQ(Edit("edtMUN_CODIGO")->Text(), codigo);  // the code stays as typed
+        EXPECT_EQ(Edit("edtMUN_CODIGO").Text(), codigo);  // the code stays as typed
     }
     EnviaEvento("EDTMUN_CODIGO", "change", {{"EDTMUN_CODIGO", "abc"}}, 400);  // the edit takes digits only
 }

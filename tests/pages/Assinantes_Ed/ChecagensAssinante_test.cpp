@@ -51,8 +51,9 @@ TEST(ChecaCadastro, TheFirstFailingCheckWins)
     for (const auto& caso : casos) {
         const auto falha = ChecaCadastro(caso.campos, validador);
         ASSERT_EQ(falha.has_value(), caso.falha.has_value()) << caso.campos.CpfCnpj;
-        if (falha)
+        if (falha) {
             EXPECT_EQ(falha->Campo, *caso.falha) << caso.campos.Nome << "|" << caso.campos.CpfCnpj;
+        }
     }
 }
 
