@@ -43,6 +43,12 @@ std::vector<std::string> Lista(const std::string& texto)
     return itens;
 }
 
+// A count or time that must be at least 1: anything else gives the default.
+int Positivo(int valor, int padrao)
+{
+    return valor >= 1 ? valor : padrao;
+}
+
 }  // namespace
 
 void CarregaConfiguracao(const std::string& pastaAplicacao)
@@ -55,6 +61,12 @@ void CarregaConfiguracao(const std::string& pastaAplicacao)
     c.Proxies = Lista(ini.ReadString("SERVIDOR", "proxies", ""));
     c.Https = ini.ReadInteger("SERVIDOR", "https", 0) == 1;
     c.MaxConexoes = std::max(1, ini.ReadInteger("SERVIDOR", "max_conexoes", c.MaxConexoes));
+    c.MaxSessoes = Positivo(ini.ReadInteger("SERVIDOR", "max_sessoes", c.MaxSessoes), c.MaxSessoes);
+    c.SessoesPorMinuto = ini.ReadInteger("SERVIDOR", "sessoes_por_minuto", c.SessoesPorMinuto);
+    if (c.SessoesPorMinuto < 0)
+        c.SessoesPorMinuto = TConfiguracao().SessoesPorMinuto;  // a negative count: the default
+    c.ExpiraAnonimaMinutos =
+        Positivo(ini.ReadInteger("SERVIDOR", "expira_anonima", c.ExpiraAnonimaMinutos), c.ExpiraAnonimaMinutos);
     c.ArquivoLog = ini.ReadString("LOG", "arquivo", c.PastaAplicacao + "Vendrasol.log");
     auto& admin = c.AdministradorInicial;
     admin.Id = ini.ReadString("ADMIN", "id", "");

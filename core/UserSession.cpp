@@ -22,6 +22,11 @@ void TfrmUserSession::DataModuleCreate()
     FiltroUF.clear();
 }
 
+bool TfrmUserSession::SignedIn() const
+{
+    return Sistema && Sistema->Usuario->Codigo > 0;
+}
+
 TfrmUserSession* UserSession()
 {
     TIWApplication* aplicacao = WebApplication();

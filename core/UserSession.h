@@ -24,6 +24,10 @@ public:
     // DataModuleDestroy: the data module (closing its connection), then the records.
     ~TfrmUserSession() override;
 
+    // A user is loaded (the sign-in passed his password): the session keeps the full
+    // idle time-out.
+    bool SignedIn() const override;
+
     TValidador Validador;
     std::unique_ptr<TSistema> Sistema;
     std::unique_ptr<TDM> DM;

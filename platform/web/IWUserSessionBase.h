@@ -11,6 +11,11 @@ public:
     TIWUserSessionBase(const TIWUserSessionBase&) = delete;
     TIWUserSessionBase& operator=(const TIWUserSessionBase&) = delete;
     virtual ~TIWUserSessionBase() = default;
+
+    // Whether a user has signed in to this session: such a session keeps the full idle
+    // time-out, any other ends after the shorter anonymous one. Asked under the
+    // session's lock, on the thread that serves it or on the reaper's.
+    virtual bool SignedIn() const { return false; }
 };
 
 }  // namespace vs

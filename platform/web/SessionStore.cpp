@@ -72,6 +72,12 @@ void TBrowserSession::End()
     application_.FreeAll();
 }
 
+bool TBrowserSession::SignedIn() const
+{
+    const TIWUserSessionBase* data = application_.Data();
+    return data != nullptr && data->SignedIn();
+}
+
 bool TBrowserSession::IdleLongerThan(std::chrono::milliseconds timeout, Clock::time_point now) const
 {
     return now - Clock::time_point(Clock::duration(lastAccess_.load())) > timeout;
@@ -90,10 +96,12 @@ std::shared_ptr<TBrowserSession> TSessionStore::Find(const std::string& id) cons
     return it == sessions_.end() ? nullptr : it->second;
 }
 
-void TSessionStore::Add(std::shared_ptr<TBrowserSession> session)
+bool TSessionStore::TryAdd(std::shared_ptr<TBrowserSession> session)
 {
     std::lock_guard lock(mutex_);
+    if (sessions_.size() >= limits_.maxSessions) return false;
     sessions_.emplace(session->Id(), std::move(session));
+    return true;
 }
 
 void TSessionStore::Remove(const std::string& id)
@@ -119,19 +127,27 @@ std::size_t TSessionStore::Count() const
     return sessions_.size();
 }
 
+bool TSessionStore::Expired(const TBrowserSession& session, TBrowserSession::Clock::time_point now) const
+{
+    return session.IdleLongerThan(session.SignedIn() ? limits_.timeout : limits_.anonymousTimeout, now);
+}
+
 void TSessionStore::ReapExpired()
 {
+    // Whether a session signed in is known only under its lock: gather those idle past
+    // the shorter time-out, then decide one by one.
+    const auto shortest = std::min(limits_.timeout, limits_.anonymousTimeout);
     std::vector<std::shared_ptr<TBrowserSession>> candidates;
     {
         std::lock_guard lock(mutex_);
         const auto now = TBrowserSession::Clock::now();
         for (const auto& [id, session] : sessions_)
-            if (session->IdleLongerThan(timeout_, now)) candidates.push_back(session);
+            if (session->IdleLongerThan(shortest, now)) candidates.push_back(session);
     }
     for (const auto& session : candidates) {
         if (!session->TryLock()) continue;  // a request is using it: not idle after all
         TSessionGuard guard(*session);
-        if (!session->IdleLongerThan(timeout_, TBrowserSession::Clock::now())) continue;
+        if (!Expired(*session, TBrowserSession::Clock::now())) continue;
         Remove(session->Id());
         session->End();
     }

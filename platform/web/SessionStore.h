@@ -1,9 +1,15 @@
 #pragma once
 // The browser sessions of the process: each holds its web application, the secret that
 // its browser's cookie must carry, a lock that lets one request of the session run at a
-// time, and the time of its last request. A
-// reaper thread frees, every interval, the sessions idle longer than the time-out
+// time, and the time of its last request. A reaper thread frees, every interval, the
+// sessions idle longer than their time-out
 // (their destroy handlers run on the reaper's thread, with the session bound to it).
+//
+// A new session is only a shell (its id, its lock and its clock: a few hundred bytes)
+// until its first request starts it (the server controller's OnNewSession and the main
+// form); a flood of new sessions that are never visited costs little. The store holds
+// at most `maxSessions`; a session whose user has not signed in ends after the shorter
+// anonymous time-out.
 
 #include <atomic>
 #include <chrono>
@@ -43,6 +49,11 @@ public:
 
     // Whether the session was freed (only the shell is left); checked under the lock.
     bool Ended() const { return ended_; }
+    // Whether its first request has started it (OnNewSession ran); under the lock.
+    bool Started() const { return started_; }
+    void MarkStarted() { started_ = true; }
+    // Whether its user signed in (its user session says so); under the lock.
+    bool SignedIn() const;
     // Frees the forms and the user session, with the session bound to the calling thread.
     void End();
     void Touch() { lastAccess_ = Clock::now().time_since_epoch().count(); }
@@ -59,6 +70,7 @@ private:
     bool busy_ = false;
     std::size_t waiters_ = 0;
     bool ended_ = false;
+    bool started_ = false;
     std::atomic<Clock::rep> lastAccess_{Clock::now().time_since_epoch().count()};
 };
 
@@ -74,19 +86,27 @@ private:
     TBrowserSession& session_;
 };
 
+struct TSessionLimits {
+    std::chrono::milliseconds timeout{std::chrono::minutes(60)};  // a signed-in session's idle time-out
+    std::chrono::milliseconds anonymousTimeout{std::chrono::minutes(5)};  // before sign-in
+    std::size_t maxSessions = SIZE_MAX;
+};
+
 class TSessionStore {
 public:
-    explicit TSessionStore(std::chrono::milliseconds timeout) : timeout_(timeout) {}
+    explicit TSessionStore(TSessionLimits limits) : limits_(limits) {}
     ~TSessionStore();
 
     std::shared_ptr<TBrowserSession> Find(const std::string& id) const;
-    void Add(std::shared_ptr<TBrowserSession> session);
+    // Adds the session unless the store holds `maxSessions` already.
+    bool TryAdd(std::shared_ptr<TBrowserSession> session);
     void Remove(const std::string& id);
     // Moves a session (locked by the caller) to a new id and secret; its old id names
     // nothing from then on.
     void Rekey(TBrowserSession& session, std::string id, std::string secret);
     std::size_t Count() const;
-    std::chrono::milliseconds Timeout() const { return timeout_; }
+    // Whether the session has been idle past its time-out; under the session's lock.
+    bool Expired(const TBrowserSession& session, TBrowserSession::Clock::time_point now) const;
 
     // Frees the sessions idle longer than the time-out that no request holds.
     void ReapExpired();
@@ -96,7 +116,7 @@ public:
     void EndAll();
 
 private:
-    std::chrono::milliseconds timeout_;
+    TSessionLimits limits_;
     mutable std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<TBrowserSession>> sessions_;
     std::thread reaper_;

@@ -28,6 +28,14 @@ http::Response JsonError(unsigned status, const std::string& message)
     return JsonResponse(status, body);
 }
 
+// The refusal of a new session: a short page that asks the user to come back.
+http::Response Busy(const std::string& message)
+{
+    http::Response response = http::ErrorPage(503, message);
+    response.SetHeader("Retry-After", "60");
+    return response;
+}
+
 http::Response MethodNotAllowed(const std::string& allow)
 {
     http::Response response = http::ErrorPage(405, "Este endereço só atende " + allow + ".");
@@ -122,12 +130,28 @@ std::set<std::string> PackageDependencies(const std::string& packageJsonPath)
 TWebDispatcher::TWebDispatcher(TIWServerControllerBase& controller, TFormFactory mainForm, TSessionStore& store,
                                TDispatcherSettings settings)
     : controller_(controller), mainForm_(std::move(mainForm)), store_(store), settings_(std::move(settings)),
-      formTexts_(settings_.formsFolder), templates_(settings_.templatesFolder), renderer_(templates_),
-      wwwroot_(settings_.wwwrootFolder), nodeModules_(settings_.nodeModulesFolder), users_(settings_.usersFolder)
+      newSessionRate_(settings_.newSessionsPerMinute), formTexts_(settings_.formsFolder),
+      templates_(settings_.templatesFolder), renderer_(templates_), wwwroot_(settings_.wwwrootFolder),
+      nodeModules_(settings_.nodeModulesFolder), users_(settings_.usersFolder)
 {
 }
 
 http::Response TWebDispatcher::Handle(const http::Request& request)
+{
+    auto route = Route(request);
+    if (auto* answer = std::get_if<http::Response>(&route)) return std::move(*answer);
+    const auto& session = std::get<TSessionRoute>(route);
+    return SessionRequest(request, session.id, session.rest);
+}
+
+std::optional<http::Response> TWebDispatcher::HandleQuick(const http::Request& request)
+{
+    auto route = Route(request);
+    if (auto* answer = std::get_if<http::Response>(&route)) return std::move(*answer);
+    return std::nullopt;
+}
+
+std::variant<http::Response, TWebDispatcher::TSessionRoute> TWebDispatcher::Route(const http::Request& request)
 {
     const auto target = http::SplitTarget(request.target);
     const auto segments = http::DecodePathSegments(target.path);
@@ -144,7 +168,7 @@ http::Response TWebDispatcher::Handle(const http::Request& request)
         std::vector<std::string> rest(segments->begin() + 1, segments->end());
         const bool layerRoute = (rest.size() == 1 && (rest[0].empty() || rest[0] == "event")) ||
                                 (rest.size() == 2 && rest[0] == "callback");
-        if (layerRoute) return SessionRequest(request, segments->front(), rest);
+        if (layerRoute) return TSessionRoute{segments->front(), std::move(rest)};
         return Static(request, rest);
     }
     return Static(request, *segments);
@@ -165,30 +189,39 @@ http::Response TWebDispatcher::Static(const http::Request& request, const std::v
 
 http::Response TWebDispatcher::NewSession(const http::Request& request, bool moveOnPage)
 {
+    if (!newSessionRate_.Allow(request.clientAddress))
+        return Busy("Muitas sessões foram abertas a partir deste endereço. Tente novamente em instantes.");
     auto session = std::make_shared<TBrowserSession>(NewSessionId(), NewSessionId());
-    TIWApplication& application = session->Application();
-    application.SetFormTexts(&formTexts_);
-    application.SetIP(request.clientAddress);
+    session->Application().SetFormTexts(&formTexts_);
+    const std::string url = "/" + session->Id() + "/";
+    const std::string cookie = SessionCookie(session->Id(), session->Secret(), request.secure);
+    if (!store_.TryAdd(std::move(session)))
+        return Busy("O servidor atingiu o número máximo de sessões abertas. Tente novamente em alguns minutos.");
+    http::Response response = moveOnPage ? MoveOnPage(url) : http::Redirect(302, url);
+    response.AddHeader("Set-Cookie", cookie);
+    response.SetHeader("Referrer-Policy", "same-origin");
+    return response;
+}
+
+std::optional<http::Response> TWebDispatcher::Start(TBrowserSession& session)
+{
+    TIWApplication& application = session.Application();
     try {
         controller_.DoNewSession(application);
         TCurrentApplicationScope scope(&application);
         application.CreateForm(mainForm_)->Show();
     } catch (const std::exception& e) {
         WebLog(std::string("web: a new session could not start: ") + e.what());
-        session->End();
+        store_.Remove(session.Id());
+        session.End();
         return http::ErrorPage(500, "Não foi possível iniciar uma sessão. Tente novamente em instantes.");
     }
     {
         TCurrentApplicationScope scope(&application);
         application.FreeReleasedForms();
     }
-    session->Touch();
-    store_.Add(session);
-    const std::string url = "/" + session->Id() + "/";
-    http::Response response = moveOnPage ? MoveOnPage(url) : http::Redirect(302, url);
-    response.AddHeader("Set-Cookie", SessionCookie(session->Id(), session->Secret(), request.secure));
-    response.SetHeader("Referrer-Policy", "same-origin");
-    return response;
+    session.MarkStarted();
+    return std::nullopt;
 }
 
 bool TWebDispatcher::RenewIdIfAsked(TBrowserSession& session, const http::Request& request, http::Response& response)
@@ -237,12 +270,14 @@ http::Response TWebDispatcher::SessionRequest(const http::Request& request, cons
     // While this request waited, the session may have ended or moved to a new id.
     if (session->Ended() || session->Id() != id || !CarriesSecretOf(request, *session))
         return UnknownSession(request, page);
-    if (session->IdleLongerThan(store_.Timeout(), TBrowserSession::Clock::now())) {
+    if (store_.Expired(*session, TBrowserSession::Clock::now())) {
         store_.Remove(id);
         session->End();
         return UnknownSession(request, page);
     }
     session->Application().SetIP(request.clientAddress);
+    if (!session->Started())
+        if (auto failed = Start(*session)) return std::move(*failed);
     TCurrentApplicationScope scope(&session->Application());
     http::Response response;
     if (page) response = Draw(*session, request);

@@ -12,16 +12,26 @@
 // The request of a session runs under the session's lock, with the session's web
 // application bound to the serving thread. A session's requests must carry the cookie
 // set when it started (or when it moved to a new id): without it the id names nothing.
+// The first request of a new session starts it (OnNewSession, the main form); `GET /`
+// only makes its shell.
+//
+// Files, `GET /` and the refusals never touch a session's work or the database: the
+// HTTP server answers them through HandleQuick on its I/O threads, so they never wait
+// for the workers. A new session is refused with 503 when the store is full or when
+// the client's address has started too many of late.
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/web/FormText.h"
 #include "platform/web/IWServerControllerBase.h"
 #include "platform/web/PageRenderer.h"
+#include "platform/web/SessionRate.h"
 #include "platform/web/SessionStore.h"
 #include "platform/web/TemplateCache.h"
 #include "platform/web/http/HttpTypes.h"
@@ -40,6 +50,8 @@ struct TDispatcherSettings {
     std::chrono::milliseconds lockPoll{100};
     // Requests of one session that may wait for it at once; more are answered 503 at once.
     std::size_t lockMaxWaiters = 4;
+    // New sessions one client address may start per minute (a burst of as many); 0: no limit.
+    unsigned newSessionsPerMinute = 0;
 };
 
 class TWebDispatcher {
@@ -48,11 +60,22 @@ public:
                    TDispatcherSettings settings);
 
     http::Response Handle(const http::Request& request);
+    // The answer when it needs no worker (files, redirects, a new session's shell, the
+    // refusals); nullopt for a request of a session.
+    std::optional<http::Response> HandleQuick(const http::Request& request);
     const TFormTextCache& FormTexts() const { return formTexts_; }
 
 private:
+    struct TSessionRoute {
+        std::string id;
+        std::vector<std::string> rest;  // the path after the session id
+    };
+    std::variant<http::Response, TSessionRoute> Route(const http::Request& request);
     // `moveOnPage`: answer with a page that moves on to the session instead of a redirect.
     http::Response NewSession(const http::Request& request, bool moveOnPage = false);
+    // Runs OnNewSession and shows the main form; the answer when that failed (the
+    // session is then ended and gone).
+    std::optional<http::Response> Start(TBrowserSession& session);
     http::Response SessionRequest(const http::Request& request, const std::string& id,
                                   const std::vector<std::string>& rest);
     http::Response Draw(TBrowserSession& session, const http::Request& request);
@@ -72,6 +95,7 @@ private:
     TFormFactory mainForm_;
     TSessionStore& store_;
     TDispatcherSettings settings_;
+    TNewSessionRate newSessionRate_;
     TFormTextCache formTexts_;
     TTemplateCache templates_;
     TPageRenderer renderer_;

@@ -61,9 +61,14 @@ void TWebServer::Start()
     settings.usersFolder = d.options.usersFolder.empty() ? (fs::current_path() / "users").string() : d.options.usersFolder;
     settings.lockTimeout = std::chrono::milliseconds(d.controller->SessionOptions.LockTimeout);
     settings.lockPoll = d.options.lockPollInterval;
+    settings.newSessionsPerMinute = d.options.newSessionsPerMinute;
 
-    const auto timeout = d.options.sessionTimeout.value_or(std::chrono::minutes(d.controller->SessionOptions.SessionTimeout));
-    d.store = std::make_unique<TSessionStore>(std::chrono::duration_cast<std::chrono::milliseconds>(timeout));
+    TSessionLimits limits;
+    limits.timeout = std::chrono::duration_cast<std::chrono::milliseconds>(
+        d.options.sessionTimeout.value_or(std::chrono::minutes(d.controller->SessionOptions.SessionTimeout)));
+    limits.anonymousTimeout = d.options.anonymousTimeout;
+    limits.maxSessions = d.options.maxSessions;
+    d.store = std::make_unique<TSessionStore>(limits);
     d.dispatcher = std::make_unique<TWebDispatcher>(*d.controller, d.mainForm, *d.store, settings);
     CheckForm(d.mainForm, d.dispatcher->FormTexts());
     for (const auto& factory : d.options.extraForms) CheckForm(factory, d.dispatcher->FormTexts());
@@ -78,9 +83,10 @@ void TWebServer::Start()
     httpOptions.trustedProxies = d.options.trustedProxies;
     httpOptions.alwaysSecure = d.options.alwaysSecure;
     httpOptions.maxConnections = d.options.maxConnections;
-    d.http = std::make_unique<http::Server>(httpOptions, [dispatcher = d.dispatcher.get()](const http::Request& request) {
-        return dispatcher->Handle(request);
-    });
+    auto* dispatcher = d.dispatcher.get();
+    d.http = std::make_unique<http::Server>(
+        httpOptions, [dispatcher](const http::Request& request) { return dispatcher->Handle(request); },
+        [dispatcher](const http::Request& request) { return dispatcher->HandleQuick(request); });
     d.http->Start();
     d.store->StartReaper(d.options.reaperInterval);
 }

@@ -29,6 +29,9 @@ struct TWebServerOptions {
     std::chrono::milliseconds readTimeout{30000};
     std::chrono::milliseconds reaperInterval{60000};
     std::optional<std::chrono::milliseconds> sessionTimeout;  // replaces the controller's minutes
+    std::chrono::milliseconds anonymousTimeout{std::chrono::minutes(5)};  // idle time-out before sign-in
+    std::size_t maxSessions = 10000;     // past it a new session gets 503
+    unsigned newSessionsPerMinute = 120;  // per client address (a burst of as many); 0: no limit
     std::chrono::milliseconds lockPollInterval{100};
     std::vector<TFormFactory> extraForms;  // every other page class, checked at start
     // Reverse proxies (IP addresses) whose X-Forwarded-For and X-Forwarded-Proto are

@@ -127,7 +127,7 @@ protected:
         ajustes.nodeModulesFolder = VS_SOURCE_DIR "/node_modules";
         ajustes.usersFolder = pasta_.Path();
         controlador_ = std::make_unique<TControladorPaginas>(Prepara);
-        store_ = std::make_unique<TSessionStore>(std::chrono::minutes(60));
+        store_ = std::make_unique<TSessionStore>(TSessionLimits{});
         dispatcher_ = std::make_unique<TWebDispatcher>(*controlador_, [] { return std::make_unique<F>(); }, *store_,
                                                        ajustes);
         const http::Response criada = Chama("GET", "/");

@@ -100,9 +100,11 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
 // One connection: reads a request, hands it to a worker, writes the answer, repeats.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(tcp::socket&& socket, const ServerOptions& options, const Handler& handler, net::thread_pool& workers)
+    Connection(tcp::socket&& socket, const ServerOptions& options, const Handler& handler, const QuickHandler& quick,
+               net::thread_pool& workers)
         : peer_(PeerAddress(socket)), stream_(std::move(socket)), readTimer_(stream_.get_executor()),
-          buffer_(options.headerLimit + kReadAhead), options_(options), handler_(handler), workers_(workers)
+          buffer_(options.headerLimit + kReadAhead), options_(options), handler_(handler), quick_(quick),
+          workers_(workers)
     {
     }
 
@@ -176,6 +178,7 @@ private:
         const bool keepAlive = message.keep_alive();
         Request request = ToRequest(message);
         IdentifyClient(request, peer_, options_.trustedProxies, options_.alwaysSecure);
+        if (auto answer = AnswerQuickly(request, version, keepAlive)) return DoWrite(std::move(*answer), keepAlive);
         net::post(workers_, [self = shared_from_this(), request = std::move(request), version, keepAlive]() mutable {
             auto generator = self->HandleSafely(request, version, keepAlive);
             net::post(self->stream_.get_executor(),
@@ -185,14 +188,35 @@ private:
         });
     }
 
+    std::optional<bhttp::message_generator> AnswerQuickly(const Request& request, unsigned version, bool keepAlive)
+    {
+        if (!quick_) return std::nullopt;
+        try {
+            if (auto response = quick_(request)) return ToMessage(std::move(*response), version, keepAlive);
+            return std::nullopt;
+        } catch (...) {
+            return HandlerFailed("quick handler", version, keepAlive);
+        }
+    }
+
     bhttp::message_generator HandleSafely(const Request& request, unsigned version, bool keepAlive)
     {
         try {
             return ToMessage(handler_(request), version, keepAlive);
-        } catch (const std::exception& e) {
-            WebLog(std::string("http: handler failed: ") + e.what());
         } catch (...) {
-            WebLog("http: handler failed");
+            return HandlerFailed("handler", version, keepAlive);
+        }
+    }
+
+    // Inside a catch block: logs the error a handler threw; the 500 answer.
+    static bhttp::message_generator HandlerFailed(const char* which, unsigned version, bool keepAlive)
+    {
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            WebLog(std::string("http: ") + which + " failed: " + e.what());
+        } catch (...) {
+            WebLog(std::string("http: ") + which + " failed");
         }
         return ToMessage(ErrorPage(500, "O servidor não conseguiu atender este pedido."), version, keepAlive);
     }
@@ -254,6 +278,7 @@ private:
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
     const ServerOptions& options_;
     const Handler& handler_;
+    const QuickHandler& quick_;
     net::thread_pool& workers_;
 };
 
@@ -307,9 +332,9 @@ private:
 }  // namespace
 
 struct Server::Impl {
-    Impl(ServerOptions o, Handler h)
-        : options(std::move(o)), handler(std::move(h)), io(static_cast<int>(options.ioThreads)), acceptor(io),
-          acceptRetry(io), workers(options.workerThreads)
+    Impl(ServerOptions o, Handler h, QuickHandler q)
+        : options(std::move(o)), handler(std::move(h)), quick(std::move(q)), io(static_cast<int>(options.ioThreads)),
+          acceptor(io), acceptRetry(io), workers(options.workerThreads)
     {
     }
 
@@ -343,7 +368,7 @@ struct Server::Impl {
     {
         if (open < maxConnections) {
             ++open;
-            std::shared_ptr<Connection>(new Connection(std::move(socket), options, handler, workers), [this](Connection* c) {
+            std::shared_ptr<Connection>(new Connection(std::move(socket), options, handler, quick, workers), [this](Connection* c) {
                 delete c;
                 --open;
             })->Run();
@@ -362,6 +387,7 @@ struct Server::Impl {
 
     ServerOptions options;
     Handler handler;
+    QuickHandler quick;
     std::size_t maxConnections = 0;
     // Declared before the io context: connections still queued in it when it is
     // destroyed count themselves out here.
@@ -378,7 +404,8 @@ struct Server::Impl {
     bool running = false;
 };
 
-Server::Server(ServerOptions options, Handler handler) : impl_(std::make_unique<Impl>(std::move(options), std::move(handler)))
+Server::Server(ServerOptions options, Handler handler, QuickHandler quick)
+    : impl_(std::make_unique<Impl>(std::move(options), std::move(handler), std::move(quick)))
 {
 }
 

@@ -7,11 +7,14 @@
 // the handler a 500. Connections past `maxConnections` (lowered to fit under the
 // open-file limit, see FileLimit.h) get a 503 without reaching the handler; when accept
 // fails (out of descriptors) the server waits a moment before it tries again.
+// A quick handler may answer a request on the I/O thread itself, so that files and
+// refusals never queue behind workers that wait on the database.
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,10 @@
 namespace vs::http {
 
 using Handler = std::function<Response(const Request&)>;
+// Answers on the I/O thread that read the request, without waiting for a worker, the
+// requests it knows to be quick (files, refusals); nullopt hands the request to the
+// workers. It must never block.
+using QuickHandler = std::function<std::optional<Response>(const Request&)>;
 
 struct ServerOptions {
     std::string address = "0.0.0.0";
@@ -38,7 +45,7 @@ struct ServerOptions {
 
 class Server {
 public:
-    Server(ServerOptions options, Handler handler);
+    Server(ServerOptions options, Handler handler, QuickHandler quick = {});
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;

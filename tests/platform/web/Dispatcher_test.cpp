@@ -15,7 +15,7 @@ namespace {
 
 class Dispatcher : public ::testing::Test {
 protected:
-    Dispatcher() : store(std::chrono::minutes(60)), dispatcher(controller, [] { return std::make_unique<TfrmTeste>(); }, store, Settings()) {}
+    Dispatcher() : store(TSessionLimits{}), dispatcher(controller, [] { return std::make_unique<TfrmTeste>(); }, store, Settings()) {}
 
     static TDispatcherSettings Settings()
     {

@@ -1,6 +1,7 @@
 // HTTP tests against the real server on an ephemeral port, with the test forms.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -30,12 +31,12 @@ protected:
     void SetUp() override
     {
         TWebProbe::Reset();
-        StartServer({});
+        StartServer();
     }
     void TearDown() override { server.reset(); }
 
-    void StartServer(std::optional<std::chrono::milliseconds> timeout, std::chrono::milliseconds reaper = 60s,
-                     std::chrono::milliseconds readTimeout = 30s)
+    // The test forms on 4 workers; `adjust` changes the options first.
+    void StartServer(const std::function<void(TWebServerOptions&)>& adjust = {})
     {
         server.reset();
         TWebServerOptions options;
@@ -45,10 +46,8 @@ protected:
         options.usersFolder = VS_WEB_TEST_DIR "/templates";
         options.bodyLimit = 64 * 1024;
         options.workerThreads = 4;
-        options.sessionTimeout = timeout;
-        options.reaperInterval = reaper;
-        options.readTimeout = readTimeout;
         options.extraForms = {[] { return std::make_unique<TfrmSegundo>(); }};
+        if (adjust) adjust(options);
         server = std::make_unique<TWebServer>(std::make_unique<TTestServerController>(),
                                               [] { return std::make_unique<TfrmTeste>(); }, options);
         server->Start();
@@ -120,15 +119,88 @@ TEST(WebServerStart, AFormTextNamingAnUnregisteredHandlerStopsTheStart)
     EXPECT_EQ(server.Port(), 0u);  // nothing listens
 }
 
-TEST_F(WebServerTest, NewSessionRedirectsToItsPage)
+TEST_F(WebServerTest, NewSessionRedirectsToItsPageWhoseFirstRequestStartsIt)
 {
     const auto created = HttpGet(port, "/");
     EXPECT_EQ(created.status, 302u);
     EXPECT_TRUE(std::regex_match(created.Header("location"), std::regex("/[A-Za-z0-9_-]{32}/")));
     EXPECT_EQ(server->SessionCount(), 1u);
-    EXPECT_TRUE(TWebProbe::dataWasNullDuringCreation);
+    EXPECT_EQ(TWebProbe::sessionsCreated, 0);  // only the shell so far
     const auto other = HttpGet(port, "/");
     EXPECT_NE(other.Header("location"), created.Header("location"));
+
+    Draw(created.Header("location"));
+    EXPECT_EQ(TWebProbe::sessionsCreated, 1);
+    EXPECT_TRUE(TWebProbe::dataWasNullDuringCreation);
+    Draw(created.Header("location"));
+    EXPECT_EQ(TWebProbe::sessionsCreated, 1);
+}
+
+TEST_F(WebServerTest, AFloodOfNewSessionsMakesOnlyShells)
+{
+    StartServer([](TWebServerOptions& o) { o.newSessionsPerMinute = 0; });
+    const std::string get = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::string requests;
+    for (int i = 0; i < 999; ++i) requests += get;
+    for (int round = 0; round < 2; ++round) {
+        const auto statuses = HttpRawAll(port, requests + "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(statuses, std::vector<unsigned>(1000, 302u));
+    }
+    EXPECT_EQ(server->SessionCount(), 2000u);
+    EXPECT_EQ(TWebProbe::sessionsCreated, 0);  // no user session, no form, no database work
+    NewPage();
+    EXPECT_EQ(TWebProbe::sessionsCreated, 1);
+}
+
+TEST_F(WebServerTest, PastTheSessionCapANewSessionGets503BeforeAnyWork)
+{
+    StartServer([](TWebServerOptions& o) { o.maxSessions = 3; });
+    const TPage first = NewPage();
+    EXPECT_EQ(HttpGet(port, "/").status, 302u);
+    EXPECT_EQ(HttpGet(port, "/").status, 302u);
+    const auto refused = HttpGet(port, "/");
+    EXPECT_EQ(refused.status, 503u);
+    EXPECT_EQ(refused.Header("retry-after"), "60");
+    EXPECT_EQ(refused.Header("content-type"), "text/html; charset=utf-8");
+    EXPECT_NE(refused.body.find("Serviço indisponível</title>"), std::string::npos) << refused.body;
+    EXPECT_NE(refused.body.find("O servidor atingiu o número máximo de sessões abertas."), std::string::npos);
+    EXPECT_EQ(server->SessionCount(), 3u);
+    EXPECT_EQ(TWebProbe::sessionsCreated, 1);
+    // An expired address restarts through the same door.
+    EXPECT_EQ(HttpGet(port, "/AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA/").status, 503u);
+
+    // The sessions in the store go on, and a session that ends makes room.
+    EXPECT_EQ(EventJson(first, "BTNSAIR", "click"), json::parse(R"({"redirect": "/"})"));
+    EXPECT_EQ(HttpGet(port, "/").status, 302u);
+}
+
+TEST_F(WebServerTest, OneAddressStartsOnlySoManySessionsAMinute)
+{
+    StartServer([](TWebServerOptions& o) { o.newSessionsPerMinute = 3; });
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(HttpGet(port, "/").status, 302u);
+    const auto refused = HttpGet(port, "/");
+    EXPECT_EQ(refused.status, 503u);
+    EXPECT_NE(refused.body.find("Muitas sessões foram abertas a partir deste endereço."), std::string::npos);
+    EXPECT_EQ(server->SessionCount(), 3u);
+    EXPECT_EQ(HttpGet(port, "/vsweb.js").status, 200u);  // only new sessions are counted
+}
+
+TEST_F(WebServerTest, ASessionNobodySignedInToEndsAfterTheShorterTimeOut)
+{
+    StartServer([](TWebServerOptions& o) {
+        o.sessionTimeout = 60s;
+        o.anonymousTimeout = 300ms;
+        o.reaperInterval = 50ms;
+    });
+    const TPage anonymous = NewPage();
+    const TPage signedIn = NewPage();
+    EXPECT_EQ(HttpGet(port, signedIn.url + "callback/Entra").body, "ok");
+    EXPECT_EQ(HttpGet(port, "/").status, 302u);  // a shell never visited
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(server->SessionCount(), 1u);
+    EXPECT_EQ(TWebProbe::sessionsFreed, 1);
+    EXPECT_EQ(Event(anonymous, "BTNAPLICAR", "click").status, 404u);
+    EXPECT_EQ(EventJson(signedIn, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
 }
 
 TEST_F(WebServerTest, DrawFillsControlTagsAndHandsOtherTagsToOnUnknownTag)
@@ -256,7 +328,11 @@ TEST_F(WebServerTest, AWaiterPastTheLockTimeOutFailsCleanly)
 
 TEST_F(WebServerTest, ExpiredSessionsAreFreedByTheReaperAndRestarted)
 {
-    StartServer(300ms, 50ms);
+    StartServer([](TWebServerOptions& o) {
+        o.sessionTimeout = 300ms;
+        o.anonymousTimeout = 300ms;
+        o.reaperInterval = 50ms;
+    });
     const TPage page = NewPage();
     EXPECT_EQ(TWebProbe::sessionsCreated, 1);
     std::this_thread::sleep_for(1000ms);
@@ -268,6 +344,7 @@ TEST_F(WebServerTest, ExpiredSessionsAreFreedByTheReaperAndRestarted)
     const auto restarted = HttpGet(port, page.url);
     EXPECT_EQ(restarted.status, 302u);
     EXPECT_NE(restarted.Header("location"), page.url);
+    Draw(restarted.Header("location"));
     EXPECT_EQ(TWebProbe::sessionsCreated, 2);
 }
 
@@ -349,7 +426,7 @@ TEST_F(WebServerTest, BadInputGetsAClear4xxAndTheSessionStaysUsable)
 
 TEST_F(WebServerTest, ARequestThatStallsPastTheReadDeadlineGets408)
 {
-    StartServer({}, 60s, 300ms);
+    StartServer([](TWebServerOptions& o) { o.readTimeout = 300ms; });
     const auto stalled = HttpRaw(port, "GET / HTTP/1.1\r\nHost: x\r\n");  // the headers never end
     EXPECT_EQ(stalled.status, 408u);
     EXPECT_EQ(stalled.Header("connection"), "close");
@@ -358,7 +435,7 @@ TEST_F(WebServerTest, ARequestThatStallsPastTheReadDeadlineGets408)
 
 TEST_F(WebServerTest, AnEndlessChunkHeaderIsRefusedInsteadOfBuffered)
 {
-    StartServer({}, 60s, 2s);
+    StartServer([](TWebServerOptions& o) { o.readTimeout = 2s; });
     const std::string chunked = "POST /vsweb.js HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n1;";
     EXPECT_EQ(HttpRaw(port, chunked + std::string(200 * 1024, 'a')).status, 400u);
     // Bodies up to the limit still pass through the bounded buffer, chunked or not.
@@ -366,8 +443,9 @@ TEST_F(WebServerTest, AnEndlessChunkHeaderIsRefusedInsteadOfBuffered)
     EXPECT_EQ(HttpPost(port, "/vsweb.js", std::string(60 * 1024, 'c')).status, 405u);
 }
 
-TEST_F(WebServerTest, ARequestBlockedInItsHandlerStallsNoOtherConnection)
+TEST_F(WebServerTest, FilesAndNewSessionsNeverWaitForTheWorkers)
 {
+    StartServer([](TWebServerOptions& o) { o.workerThreads = 1; });
     const TPage page = NewPage();
     auto slow = std::async(std::launch::async, [&] { return Event(page, "BTNLENTO", "click").status; });
     while (TWebProbe::eventsRunning == 0) std::this_thread::yield();

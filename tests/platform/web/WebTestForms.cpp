@@ -89,6 +89,10 @@ void TfrmTeste::frmTesteCreate()
         lblMSG->SetCaption("a\xff");  // not UTF-8
         return std::string("ok");
     });
+    RegisterCallBack("Entra", [](const TNameValueList&) {
+        TestSession().Entrou = true;
+        return std::string("ok");
+    });
     RegisterCallBack("Muda", [this](const TNameValueList&) {
         edtNOME->SetText("DO CALLBACK");
         edtQTD->SetText("5000");  // above the edit's maximum: still the server's own text

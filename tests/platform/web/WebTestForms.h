@@ -32,8 +32,10 @@ class TTestUserSession : public TIWUserSessionBase {
 public:
     TTestUserSession();
     ~TTestUserSession() override;
+    bool SignedIn() const override { return Entrou; }
     std::string Chave;
     int Refreshes = 0;
+    bool Entrou = false;  // set by the callback "Entra"
 };
 
 TTestUserSession& TestSession();

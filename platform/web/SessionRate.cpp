@@ -1,0 +1,47 @@
+#include "platform/web/SessionRate.h"
+
+#include <algorithm>
+#include <boost/asio/ip/address.hpp>
+
+namespace vs {
+
+std::string TNewSessionRate::Key(const std::string& address)
+{
+    boost::system::error_code ec;
+    const auto parsed = boost::asio::ip::make_address(address, ec);
+    if (ec || !parsed.is_v6()) return address;
+    const auto v6 = parsed.to_v6();
+    if (v6.is_v4_mapped()) return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return boost::asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
+void TNewSessionRate::Sweep(Clock::time_point now)
+{
+    std::erase_if(fullAt_, [now](const auto& entry) { return entry.second <= now; });
+    sweepAt_ = std::max(kMinimumSweep, fullAt_.size() * 2);
+}
+
+bool TNewSessionRate::Allow(const std::string& address, Clock::time_point now)
+{
+    if (perMinute_ == 0) return true;
+    const auto share = std::chrono::duration_cast<Clock::duration>(std::chrono::minutes(1)) / perMinute_;
+    const auto burst = share * perMinute_;  // the time an empty bucket takes to fill
+    const std::string key = Key(address);
+    std::lock_guard lock(mutex_);
+    if (fullAt_.size() >= sweepAt_) Sweep(now);
+    Clock::time_point& fullAt = fullAt_.try_emplace(key, now).first->second;
+    if (fullAt < now) fullAt = now;
+    if (fullAt + share > now + burst) return false;  // empty: taking one would need more than the burst
+    fullAt += share;
+    return true;
+}
+
+std::size_t TNewSessionRate::TrackedAddresses() const
+{
+    std::lock_guard lock(mutex_);
+    return fullAt_.size();
+}
+
+}  // namespace vs
