@@ -17,6 +17,7 @@ namespace vs {
 namespace {
 
 constexpr int kSegundosEsperaTrava = 10;
+constexpr int kLimiteConsultaPadrao = 10;  // seconds a statement may run
 
 // One line per field: `modelo` with '@' standing for the field's name, followed by
 // `separador` on every line but the last.
@@ -78,6 +79,7 @@ void TDM::ConectaPelaConfiguracao()
             Descriptografa(ini.ReadString("LOCAL", "password", SenhaPadraoBanco().value_or("")));
         const std::string porta = ini.ReadString("LOCAL", "port", "3306");
         const std::string user = ini.ReadString("LOCAL", "user", "root");
+        const int limite = ini.ReadInteger("LOCAL", "limite_consulta", kLimiteConsultaPadrao);
 
         conConexao.SetConnected(false);
         conConexao.ControlsCodePage = cCP_UTF8;
@@ -88,6 +90,7 @@ void TDM::ConectaPelaConfiguracao()
         conConexao.Port = PortaComoInteiro(porta);
         conConexao.Protocol = "mysql";
         conConexao.User = user;
+        conConexao.StatementTimeout = limite >= 0 ? limite : kLimiteConsultaPadrao;
         conConexao.SetConnected(true);
     } catch (const std::exception& e) {
         GravaLog(e.what());

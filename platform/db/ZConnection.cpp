@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/MySqlStatement.h"
@@ -15,6 +16,9 @@ namespace {
 
 constexpr unsigned connectTimeoutSeconds = 10;
 constexpr unsigned readWriteTimeoutSeconds = 60;
+// How long past the statement time limit the client waits for the server's answer.
+constexpr unsigned readTimeoutMarginSeconds = 5;
+constexpr unsigned erUnknownSystemVariable = 1193;
 
 constexpr const char* kNoTransaction = "no transaction is open on this connection";
 constexpr const char* kTransactionLost = "the connection was lost inside a transaction, whose changes were undone";
@@ -29,19 +33,31 @@ const char* OrNull(const std::string& text) {
     return text.empty() ? nullptr : text.c_str();
 }
 
-void SetOptions(MYSQL* handle) {
+void SetOptions(MYSQL* handle, int statementTimeout) {
     const unsigned protocol = MYSQL_PROTOCOL_TCP;
     const my_bool reconnect = 0;  // a lost session is reopened by the next query, not mid-statement
+    const unsigned readTimeout = statementTimeout > 0
+                                     ? static_cast<unsigned>(statementTimeout) + readTimeoutMarginSeconds
+                                     : readWriteTimeoutSeconds;
     mysql_options(handle, MYSQL_OPT_PROTOCOL, &protocol);
     mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeoutSeconds);
-    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &readWriteTimeoutSeconds);
+    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
     mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &readWriteTimeoutSeconds);
     mysql_options(handle, MYSQL_OPT_RECONNECT, &reconnect);
 }
 
 EDatabaseError ErrorOf(MYSQL* handle) {
     return EDatabaseError(mysql_error(handle), mysql_errno(handle));
+}
+
+// The server's own limit on each statement of the session. A server that does not know
+// the variable (MySQL) keeps only the client's read time-out.
+void LimitStatementTime(MYSQL* handle, int seconds) {
+    if (seconds <= 0) return;
+    const std::string set = "SET SESSION max_statement_time = " + std::to_string(seconds);
+    if (mysql_real_query(handle, set.data(), set.size()) != 0 && mysql_errno(handle) != erUnknownSystemVariable)
+        throw ErrorOf(handle);
 }
 
 }  // namespace
@@ -63,13 +79,16 @@ void TZConnection::Connect() {
     InitLibraryOnce();
     MYSQL* handle = mysql_init(nullptr);
     if (handle == nullptr) throw EDatabaseError("not enough memory to open a database connection");
-    SetOptions(handle);
+    SetOptions(handle, StatementTimeout);
     const auto port = static_cast<unsigned>(Port);
-    if (mysql_real_connect(handle, OrNull(HostName), User.c_str(), Password.c_str(), OrNull(Database), port,
-                           nullptr, 0) == nullptr) {
-        const EDatabaseError error = ErrorOf(handle);
+    try {
+        if (mysql_real_connect(handle, OrNull(HostName), User.c_str(), Password.c_str(), OrNull(Database), port,
+                               nullptr, 0) == nullptr)
+            throw ErrorOf(handle);
+        LimitStatementTime(handle, StatementTimeout);
+    } catch (...) {
         mysql_close(handle);
-        throw error;
+        throw;
     }
     handle_ = handle;
 }

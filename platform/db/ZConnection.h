@@ -51,6 +51,11 @@ public:
     std::string Protocol;         // accepted and ignored: the client library is linked in
     std::string LibraryLocation;  // accepted and ignored
     TZControlsCodePage ControlsCodePage = cCP_UTF8;
+    // Seconds a statement may run before the server stops it with an error (MariaDB's
+    // max_statement_time, set when the session opens; a table lock waited on counts);
+    // 0: no limit. The client also gives up reading an answer 5 s past it, in case the
+    // server itself stalls. Takes effect at the next connect.
+    int StatementTimeout = 0;
 
     bool Connected() const { return handle_ != nullptr; }
     void SetConnected(bool value);

@@ -124,6 +124,29 @@ TEST_F(DataModuleTest, QueryErrorsAreLoggedWithTheRoutinesPrefix)
     EXPECT_NE(log.find("NAO_EXISTE"), std::string::npos) << "the server's message is kept";
 }
 
+TEST_F(DataModuleTest, AStatementWaitingPastTheTimeLimitFailsLikeAnyDatabaseError)
+{
+    {
+        TDM padrao;
+        TZQuery limite(&padrao.conConexao);
+        limite.SetSQL({"SELECT @@max_statement_time AS L"});
+        limite.Open();
+        EXPECT_EQ(limite.FieldByName("L").AsFloat(), 10.0);  // without the key
+    }
+    EscreveConfig(ConfigDoBancoDeTeste() + "limite_consulta=1\n");
+    TDM dm;
+    struct TTrava {  // another session holds the table until the test ends, however it ends
+        TTrava() { db_->Exec("LOCK TABLES ASSINANTES WRITE"); }
+        ~TTrava() { db_->Exec("UNLOCK TABLES"); }
+    } trava;
+    EXPECT_EQ(dm.RetornaAutoIncremento("ASSINANTES", "ASS_CODIGO", "", 1), 0);
+    EXPECT_FALSE(dm.TabelaExclui("ASSINANTES", {"ASS_CODIGO"}, {1}, true));
+    const std::string log = Log();
+    EXPECT_NE(log.find(" - RetornaAutoIncremento. Mensagem: Query execution was interrupted (max_statement_time exceeded)"),
+              std::string::npos) << log;
+    EXPECT_NE(log.find(" - TabelaPesquisa. Mensagem: Query execution was interrupted"), std::string::npos) << log;
+}
+
 TEST_F(DataModuleTest, TabelaExcluiDeletesOnlyMatchingRows)
 {
     db_->Exec("INSERT INTO ASSINANTES (ASS_CODIGO, ASS_NOME) VALUES (1,'A'),(2,'B')");
