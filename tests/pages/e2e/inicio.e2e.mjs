@@ -87,6 +87,7 @@ test('an ID typed with blanks around it reaches the server with them and does no
   assert.equal(await page.getAttribute('#EDTUSR_EMAIL', 'type'), 'text');
   await page.fill('#EDTUSR_EMAIL', ' admin ');
   await page.fill('#EDTUSR_SENHA', 'admin123');
+  await livre(page);
   await page.click('#BTNACESSAR');
   await page.waitForSelector('[data-notify="container"]');
   assert.match(await page.textContent('[data-notify="container"]'), /Usuário e\/ou Senha inválido\(s\)!/);
@@ -122,6 +123,7 @@ test('a subscriber user with several active accounts picks one in the chooser an
     await page.goto(`${app.base}/`);
     await page.fill('#EDTUSR_EMAIL', 'maria');
     await page.fill('#EDTUSR_SENHA', 'maria123');
+    await livre(page);
     await page.click('#BTNACESSAR');
     await page.waitForSelector('#ModalBuscaAssinante.show');
     const contas = await page.$$eval('#ModalBuscaAssinante tbody tr',
