@@ -253,7 +253,7 @@ TIWControl* TfrmBase_NCM_Ed::ControlePIS(TCampoPIS campo) const
 }
 
 // REPLACE adds the row or replaces the one with the same key (and with it the creation
-// date, which takes its column default).
+// date, which takes its column default). A CST without a rate field writes rate 0.
 void TfrmBase_NCM_Ed::GravaRegraPIS(const TRegraPIS& regra)
 {
     TZQuery& query = UserSession()->DM->qryComando1;
@@ -268,9 +268,9 @@ void TfrmBase_NCM_Ed::GravaRegraPIS(const TRegraPIS& regra)
     query.ParamByName("TPC_REGIME").AsInteger(StrToIntDef(regra.Regime, 0));
     query.ParamByName("TPC_TIPOTRANSACAO").AsInteger(StrToIntDef(regra.TipoTransacao, 0));
     query.ParamByName("PIS_CST").AsString(regra.PisCst);
-    query.ParamByName("PIS_ALIQUOTA").AsFloat(regra.PisAliquota);
+    query.ParamByName("PIS_ALIQUOTA").AsFloat(AliquotaGravada(regra.PisCst, regra.PisAliquota));
     query.ParamByName("COF_CST").AsString(regra.CofCst);
-    query.ParamByName("COF_ALIQUOTA").AsFloat(regra.CofAliquota);
+    query.ParamByName("COF_ALIQUOTA").AsFloat(AliquotaGravada(regra.CofCst, regra.CofAliquota));
     query.ParamByName("TPC_CODIGORECEITA").AsString(Trim(regra.CodigoReceita));
     query.ParamByName("TPC_OBSERVACAO").AsString(Trim(edtTPC_OBSERVACAO->Text()));
     query.ParamByName("TPC_DATAULTIMAALTERACAO").AsDateTime(Now());

@@ -75,6 +75,11 @@ bool CSTTemAliquota(std::string_view cst)
     return numero == 1 || numero == 2 || numero == 5;
 }
 
+double AliquotaGravada(std::string_view cst, double percentual)
+{
+    return CSTTemAliquota(cst) ? percentual : 0;
+}
+
 bool PedeCodigoReceita(std::string_view cstCofins)
 {
     return cstCofins != "01";

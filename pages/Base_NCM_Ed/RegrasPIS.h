@@ -28,6 +28,9 @@ const TGrupoPIS& GrupoPIS(TCampoPIS campo);
 // Whether a CST (a combo's value) has a rate field: 01, 02 and 05. Nothing selected
 // counts as 99, which has none.
 bool CSTTemAliquota(std::string_view cst);
+// The rate a rule is written with: the edit's under a CST that has a rate field, 0 under
+// any other (whatever an event posted for the hidden edit).
+double AliquotaGravada(std::string_view cst, double percentual);
 // Whether the revenue code is shown, and required, for the COFINS CST: for every CST
 // but "01", and while nothing is selected.
 bool PedeCodigoReceita(std::string_view cstCofins);

@@ -384,6 +384,12 @@ TEST_F(DialogoPISTest, RatesAndCSTsTheDialogDoesNotOfferAreRefusedBeforeTheHandl
     // A comma is the decimal separator the edits read.
     EXPECT_TRUE(TemScriptIgual(Salva(Regra("2", "01", "1,65", "7,60", "")), kFecha));
     EXPECT_EQ(Linha("22030000", 1, 3, 2), "01|1.65|01|7.60||");
+
+    // Rates posted for a CST that shows no rate field (the page empties them as the CST
+    // is chosen, a forged event does not): the rule is written with rate 0.
+    EnviaEvento("BTNINCLUIPIS", "click");
+    EXPECT_TRUE(TemScriptIgual(Salva(Regra("3", "06", "12,5", "9", "410")), kFecha));
+    EXPECT_EQ(Linha("22030000", 1, 3, 3), "06|0.00|06|0.00|410|");
 }
 
 }  // namespace

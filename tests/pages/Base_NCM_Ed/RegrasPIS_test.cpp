@@ -132,6 +132,7 @@ TEST(RegrasPIS, OnlyThreeCSTsShowARateAndOnly01NeedsNoRevenueCode)
                                   "99"}) {
         SCOPED_TRACE(cst);
         EXPECT_EQ(CSTTemAliquota(cst), comAliquota.count(cst) == 1);
+        EXPECT_EQ(AliquotaGravada(cst, 2.5), comAliquota.count(cst) == 1 ? 2.5 : 0);
         EXPECT_EQ(PedeCodigoReceita(cst), cst != "01");
     }
 }
