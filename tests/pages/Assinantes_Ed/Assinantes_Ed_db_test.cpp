@@ -4,7 +4,9 @@
 
 #include "pages/Assinantes_Ed/Assinantes_Ed.h"
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "tests/pages/PaginaWebFixture.h"
 #include "core/UserSession.h"
@@ -271,6 +273,28 @@ TEST_F(Assinantes_EdTest, ChangingAMarkedFieldGivesItsGroupTheNormalClassAgain)
         EXPECT_EQ(resposta.at("scripts"), nlohmann::json::array({script})) << edit;
         EXPECT_TRUE(resposta.at("init").empty());
     }
+}
+
+// Another process about to insert holds the table's named lock: the save waits for it
+// and then takes the key after the other's, instead of the same one.
+TEST_F(Assinantes_EdTest, ANewKeyIsTakenOnlyUnderTheTablesNamedLock)
+{
+    AbreEditor("CRUD|I|");
+    ASSERT_EQ(Valor("SELECT GET_LOCK('vendrasol.ASSINANTES', 10)"), "1");
+    std::jthread salva([this] { Salva(kValido); });
+    // Until the save stands waiting for the lock (or, without the lock, has written).
+    const std::string esperando = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE()"
+                                  " AND STATE = 'User lock' AND INFO LIKE '%GET_LOCK%'";
+    for (int i = 0; i < 100 && Valor(esperando) == "0" && Valor("SELECT COUNT(*) FROM ASSINANTES") == "3"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "3");
+    Exec("INSERT IGNORE INTO ASSINANTES (ASS_CODIGO, ASS_NOME) VALUES (10, 'OUTRO PROCESSO')");
+    Valor("SELECT RELEASE_LOCK('vendrasol.ASSINANTES')");
+    salva.join();
+    EXPECT_TRUE(ListaAberta());
+    EXPECT_EQ(Coluna("ASS_NOME", 10), "OUTRO PROCESSO");
+    EXPECT_EQ(Coluna("ASS_FANTASIA", 11), "NOVA");
+    EXPECT_EQ(Log(), "");
 }
 
 TEST_F(Assinantes_EdTest, AFailedWriteIsLoggedAndToldAndTheTypedDataStays)
