@@ -1,5 +1,6 @@
 #include "pages/Assinantes_Ed/Assinantes_Ed.h"
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -28,24 +29,28 @@ constexpr char kTempoAviso[] = "4000";
 // ASS_OBSERVACOES is a TEXT column: at most this many bytes.
 constexpr std::size_t kMaximoObservacoes = 65535;
 
-// An edit's text, cut to its MaxLength: the browser keeps to the limit, a forged request
-// need not, and no text reaches a column longer than the column takes.
-std::string Limitado(const TIWEdit* edit, const std::string& texto)
-{
-    return edit->MaxLength() > 0 ? LeftStr(texto, static_cast<std::size_t>(edit->MaxLength())) : texto;
-}
-
-std::string Texto(const TIWEdit* edit)
-{
-    return Trim(Limitado(edit, Trim(edit->Text())));
-}
-
-std::string Digitos(const TIWEdit* edit)
-{
-    return Limitado(edit, Trim(SomenteNumeros(edit->Text())));
-}
-
 }  // namespace
+
+// The browser keeps to an edit's limit, a forged request need not: the save cuts every
+// text to it, so that no text reaches a column longer than the column takes.
+std::size_t TfrmAssinantes_Ed::Limite(const TIWEdit* edit) const
+{
+    if (edit->MaxLength() <= 0)
+        return std::string::npos;
+    const auto carregado = ComprimentoCarregado.find(edit);
+    const auto limite = static_cast<std::size_t>(edit->MaxLength());
+    return carregado == ComprimentoCarregado.end() ? limite : std::max(limite, carregado->second);
+}
+
+std::string TfrmAssinantes_Ed::Texto(const TIWEdit* edit) const
+{
+    return Trim(LeftStr(Trim(edit->Text()), Limite(edit)));
+}
+
+std::string TfrmAssinantes_Ed::Digitos(const TIWEdit* edit) const
+{
+    return LeftStr(Trim(SomenteNumeros(edit->Text())), Limite(edit));
+}
 
 TfrmAssinantes_Ed::TfrmAssinantes_Ed() : TfrmPadrao("TfrmAssinantes_Ed")
 {
@@ -166,6 +171,14 @@ bool TfrmAssinantes_Ed::CarregaAssinante()
     edtASS_OBSERVACOES->SetText(campo("ASS_OBSERVACOES"));
     edtASS_CHAVEAPI->SetText(campo("ASS_CHAVEAPI"));
     query.Close();
+    for (const TIWEdit* edit : {edtASS_NOME, edtASS_FANTASIA, edtASS_CPFCNPJ, edtASS_RGIE, edtASS_IM, edtASS_ENDERECO,
+                                edtASS_NUMERO, edtASS_COMPLEMENTO, edtASS_BAIRRO, edtASS_CEP, edtASS_TELEFONE1,
+                                edtASS_TELEFONE2, edtASS_TELEFONE3, edtASS_EMAIL, edtASS_SKYPE, edtASS_SITE,
+                                edtASS_CHAVEAPI}) {
+        const std::size_t comprimento = Utf8ToUtf16(edit->Text()).size();
+        if (comprimento > static_cast<std::size_t>(edit->MaxLength()))
+            ComprimentoCarregado[edit] = comprimento;
+    }
     return true;
 }
 

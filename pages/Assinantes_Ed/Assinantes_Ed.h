@@ -10,7 +10,9 @@
 // "psqMunicipio" (callback "PesquisaMunicipio"), and a click on a row sends "H" with
 // the key "MUN;<code>", which puts the code in, looks it up and closes the dialog.
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "pages/Assinantes_Ed/RegistroAssinante.h"
@@ -62,6 +64,10 @@ private:
     // Set when the page is shown; kept for the page's life.
     bool Inserindo = false;
     std::int32_t CodigoAssinante = 0;
+    // The length of each stored text loaded into an edit, where it passes the edit's
+    // MaxLength (a column wider than the edit): the browser shows it whole, so the save
+    // keeps up to that length instead of cutting it.
+    std::map<const TIWEdit*, std::size_t> ComprimentoCarregado;
 
     void frmAssinantes_EdCreate();
     void frmAssinantes_EdShow();
@@ -81,6 +87,10 @@ private:
     // Writes the page's record; false (logged, the user told) when the write failed.
     bool GravarAssinante();
     TDadosAssinante DadosDaPagina() const;
+    // The most characters the save keeps of an edit's text (none: no limit).
+    std::size_t Limite(const TIWEdit* edit) const;
+    std::string Texto(const TIWEdit* edit) const;
+    std::string Digitos(const TIWEdit* edit) const;
     void Avisa(const std::string& mensagem);
     void MarcaGrupo(const TGrupoCampo& grupo, bool erro);
 };

@@ -428,5 +428,26 @@ TEST_F(Assinantes_EdTest, ValuesNoBrowserSendsAreCutOrRefused)
     EXPECT_EQ(Log(), "");
 }
 
+// Columns wider than their edit: a stored text longer than the edit's limit is shown whole
+// by the browser and must survive a save of the page; a longer text is still cut.
+TEST_F(Assinantes_EdTest, AStoredTextLongerThanItsEditSurvivesASave)
+{
+    const std::string chave(40, 'K');
+    Exec("UPDATE ASSINANTES SET ASS_RGIE = '12345678901234567890', ASS_CHAVEAPI = '" + chave +
+         "' WHERE ASS_CODIGO = 7");
+    AbreEditor("CRUD|E|7");
+    Salva({{"EDTASS_NOME", "Alfa Renomeada"}, {"EDTASS_IM", "1234567890123456789"}});
+    EXPECT_TRUE(ListaAberta());
+    EXPECT_EQ(Coluna("ASS_NOME", 7), "ALFA RENOMEADA");
+    EXPECT_EQ(Coluna("ASS_RGIE", 7), "12345678901234567890");
+    EXPECT_EQ(Coluna("ASS_CHAVEAPI", 7), chave);
+    EXPECT_EQ(Coluna("ASS_IM", 7), "123456789012345");  // typed past the limit: cut
+
+    AbreEditor("CRUD|E|7");
+    Salva({{"EDTASS_CHAVEAPI", std::string(50, 'x')}, {"EDTASS_RGIE", "123"}});
+    EXPECT_EQ(Coluna("ASS_CHAVEAPI", 7), std::string(40, 'x'));  // no longer than what was stored
+    EXPECT_EQ(Coluna("ASS_RGIE", 7), "123");
+}
+
 }  // namespace
 }  // namespace vs
