@@ -75,7 +75,7 @@ std::string TSessaoHttp::Evento(const std::string& controle, const std::string& 
                                 const std::vector<std::pair<std::string, std::string>>& valores)
 {
     std::vector<std::pair<std::string, std::string>> campos = {
-        {"vs_track", track_}, {"vs_control", controle}, {"vs_event", evento}};
+        {"vs_track", track_}, {"vs_seq", std::to_string(++sequencia_)}, {"vs_control", controle}, {"vs_event", evento}};
     campos.insert(campos.end(), valores.begin(), valores.end());
     const auto resposta = impl_->Pede(http::verb::post, url_ + "event", test::FormBody(campos));
     if (resposta.result_int() != 200)

@@ -38,6 +38,7 @@ private:
     std::unique_ptr<TImpl> impl_;
     std::string url_;    // "/<session>/"
     std::string track_;
+    unsigned long long sequencia_ = 0;
 };
 
 }  // namespace vs::bench

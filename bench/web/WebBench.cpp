@@ -148,8 +148,10 @@ int main(int argc, char** argv)
               const std::string html = c.Send(http::verb::get, url).body();
               std::smatch track;
               std::regex_search(html, track, std::regex("\"track\":(\\d+)"));
-              const std::string body = "vs_track=" + track[1].str() + "&vs_control=EDTNOME&vs_event=change&EDTNOME=Ana&EDTVALOR=1";
-              return [url, body](TConnection& conn) {
+              const std::string head = "vs_track=" + track[1].str() + "&vs_seq=";
+              const std::string tail = "&vs_control=EDTNOME&vs_event=change&EDTNOME=Ana&EDTVALOR=1";
+              return [url, head, tail, sequence = 0ull](TConnection& conn) mutable {
+                  const std::string body = head + std::to_string(++sequence) + tail;
                   return conn.Send(http::verb::post, url + "event", body).result_int() == 200;
               };
           }));

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/web/EventSequence.h"
 #include "platform/web/IWAppForm.h"
 #include "platform/web/IWUserSessionBase.h"
 
@@ -105,7 +106,15 @@ public:
     // Drops the scripts, focus and alerts gathered so far (after a failed event).
     void DiscardPendingOutput();
     unsigned long TrackNumber() const { return trackNumber_; }
-    unsigned long NextTrackNumber() { return ++trackNumber_; }
+    // A new draw: a new track number, and its events numbered afresh.
+    unsigned long NextTrackNumber()
+    {
+        eventSequences_ = {};
+        return ++trackNumber_;
+    }
+    // Takes the number of an event of the current draw; false when it was taken already
+    // (the event was sent again) or lies too far below the highest to tell.
+    bool TakeEventSequence(unsigned long long sequence) { return eventSequences_.Take(sequence); }
 
 private:
     std::string sessionId_;
@@ -122,6 +131,7 @@ private:
     bool renewSessionId_ = false;
     bool inAsyncEvent_ = false;
     unsigned long trackNumber_ = 0;
+    TEventSequence eventSequences_;
 };
 
 // The web application of the session whose request the calling thread serves; null on

@@ -340,8 +340,14 @@ http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Reque
     std::int64_t track = 0;
     if (!TryStrToInt64(list.Values("vs_track"), track) || track < 0)
         return JsonError(400, "O número da página do evento não é um número.");
+    std::int64_t sequence = 0;
+    if (!TryStrToInt64(list.Values("vs_seq"), sequence) || sequence <= 0)
+        return JsonError(400, "O evento não traz o seu número de sequência.");
     TIWAppForm* form = application.ActiveForm();
-    if (form == nullptr || static_cast<unsigned long>(track) != application.TrackNumber()) {
+    // A page drawn before the latest (back button, another tab), or an event of this
+    // draw sent again: nothing runs, and the browser draws the page anew.
+    if (form == nullptr || static_cast<unsigned long>(track) != application.TrackNumber() ||
+        !application.TakeEventSequence(static_cast<unsigned long long>(sequence))) {
         json body;
         body["warning"] = controller_.BackButtonOptions.WarningMessage;
         body["reload"] = true;

@@ -1,7 +1,8 @@
 /* Client runtime of the web layer: keeps the page's track number, posts asynchronous
- * events with the values of the controls that send them, applies the reply (control
- * changes, scripts, focus, alerts) and keeps input out while the page loads or an
- * event is on its way. Plain script, no build step; needs jQuery. */
+ * events (numbered in order, so that the server refuses one sent twice) with the values
+ * of the controls that send them, applies the reply (control changes, scripts, focus,
+ * alerts) and keeps input out while the page loads or an event is on its way. Plain
+ * script, no build step; needs jQuery. */
 (function (window, document) {
   'use strict';
 
@@ -12,6 +13,8 @@
   var loading = false;      // LockUntilLoaded and the page is not loaded yet
   var pointerDown = false;  // a gesture began before the lock: its click still counts
   var allowClick = false;
+  var sequence = 0;         // the number of the page's last event
+  var repeatedClick = false;  // the second click of a double-click is being dispatched
 
   function locked() { return loading || (busy && page && page.lockOnSubmit); }
 
@@ -30,6 +33,13 @@
     document.addEventListener(type, guard, true);
   });
   document.addEventListener('mousedown', function () { pointerDown = true; }, true);
+  // A double-click is one click to the page: its second click (and any script click it
+  // sets off, as the action channel's) sends no event, or a toggle would end where it began.
+  document.addEventListener('click', function (e) {
+    if (!e.isTrusted) return;
+    repeatedClick = e.detail > 1;
+    if (repeatedClick) window.setTimeout(function () { repeatedClick = false; }, 0);
+  }, true);
   document.addEventListener('mouseup', function () { pointerDown = false; }, true);
 
   function lock() {
@@ -106,7 +116,8 @@
   }
 
   function fields(controlId, eventName) {
-    var data = { vs_track: page.track, vs_control: controlId, vs_event: eventName };
+    sequence += 1;
+    var data = { vs_track: page.track, vs_seq: sequence, vs_control: controlId, vs_event: eventName };
     page.submit.forEach(function (id) {
       var el = byId(id);
       if (!el || el.disabled) return;
@@ -140,6 +151,7 @@
   }
 
   VS.send = function (controlId, eventName) {
+    if (repeatedClick && eventName === 'click') return;
     queue.push({ id: controlId, event: eventName });
     sendNext();
   };

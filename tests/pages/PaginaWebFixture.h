@@ -162,7 +162,8 @@ protected:
     nlohmann::json EnviaAcao(const std::string& acao)
     {
         const http::Response r = Chama("POST", url_ + "event",
-                                       "vs_track=" + track_ + "&vs_control=IWBTNACAO&vs_event=click&IWACAO=" +
+                                       "vs_track=" + track_ + "&vs_seq=" + std::to_string(++sequencia_) +
+                                           "&vs_control=IWBTNACAO&vs_event=click&IWACAO=" +
                                            FormEncode(acao));
         EXPECT_EQ(r.status, 200u) << r.body;
         return Segue(nlohmann::json::parse(r.body));
@@ -175,7 +176,7 @@ protected:
                                unsigned status = 200)
     {
         std::vector<std::pair<std::string, std::string>> campos = {
-            {"vs_track", track_}, {"vs_control", controle}, {"vs_event", evento}};
+            {"vs_track", track_}, {"vs_seq", std::to_string(++sequencia_)}, {"vs_control", controle}, {"vs_event", evento}};
         campos.insert(campos.end(), valores.begin(), valores.end());
         const http::Response r = Chama("POST", url_ + "event", FormBody(campos));
         EXPECT_EQ(r.status, status) << r.body;
@@ -248,6 +249,7 @@ private:
     std::string url_;
     std::string sessao_;
     std::string track_;
+    unsigned long long sequencia_ = 0;  // the last event's number: the next one is above it
     std::string cookie_;
 };
 

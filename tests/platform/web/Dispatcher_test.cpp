@@ -50,16 +50,25 @@ protected:
     }
     std::string cookie;
 
-    // A new session's page address and the start of an event's body for a click on
-    // BTNAPLICAR with the page's track number.
-    std::pair<std::string, std::string> NewPage()
+    // A new session's page address; its track number is kept for Head.
+    std::string NewPage()
     {
         const std::string page = Call("GET", "/").Header("Location");
         std::smatch track;
         const std::string drawn = Call("GET", page).body;
         EXPECT_TRUE(std::regex_search(drawn, track, std::regex("\"track\":(\\d+)")));
-        return {page, "vs_track=" + track[1].str() + "&vs_control=BTNAPLICAR&vs_event=click"};
+        track_ = track[1].str();
+        return page;
     }
+
+    // The start of the next event's body: a click on BTNAPLICAR with the page's track
+    // number and a sequence number above the ones sent before.
+    std::string Head()
+    {
+        return "vs_track=" + track_ + "&vs_seq=" + std::to_string(++sequence_) + "&vs_control=BTNAPLICAR&vs_event=click";
+    }
+    std::string track_;
+    unsigned long long sequence_ = 0;
 
     TTestServerController controller;
     TSessionStore store;
@@ -84,7 +93,7 @@ TEST_F(Dispatcher, NewSessionDrawAndEventWithoutASocket)
     std::smatch track;
     ASSERT_TRUE(std::regex_search(drawn.body, track, std::regex("\"track\":(\\d+)")));
 
-    const auto event = Call("POST", page + "event", "vs_track=" + track[1].str() + "&vs_control=BTNAPLICAR&vs_event=click&EDTNOME=Ana");
+    const auto event = Call("POST", page + "event", "vs_track=" + track[1].str() + "&vs_seq=1&vs_control=BTNAPLICAR&vs_event=click&EDTNOME=Ana");
     ASSERT_EQ(event.status, 200u) << event.body;
     const auto reply = nlohmann::json::parse(event.body);
     EXPECT_EQ(reply["focus"], "EDTVALOR");
@@ -142,7 +151,7 @@ TEST_F(Dispatcher, ASessionAnswersOnlyTheBrowserHoldingItsCookie)
         EXPECT_NE(drawn.body.find("<meta http-equiv=\"refresh\" content=\"0;url=/"), std::string::npos);
         EXPECT_EQ(drawn.body.find(page), std::string::npos);  // a new session, not this one
         cookie = other;
-        const auto event = Call("POST", page + "event", "vs_track=1&vs_control=BTNAPLICAR&vs_event=click");
+        const auto event = Call("POST", page + "event", "vs_track=1&vs_seq=1&vs_control=BTNAPLICAR&vs_event=click");
         EXPECT_EQ(event.status, 404u);
         EXPECT_EQ(nlohmann::json::parse(event.body)["redirect"], "/");
         cookie = other;
@@ -155,7 +164,7 @@ TEST_F(Dispatcher, ASessionAnswersOnlyTheBrowserHoldingItsCookie)
 
 TEST_F(Dispatcher, ARefusedEventLeavesEveryPostedValueUnapplied)
 {
-    const auto [page, head] = NewPage();
+    const std::string page = NewPage();
 
     // The edit's value comes before the bad one: the whole event is refused, with a
     // sentence for the user and the focus on the control.
@@ -171,30 +180,30 @@ TEST_F(Dispatcher, ARefusedEventLeavesEveryPostedValueUnapplied)
          "Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5).", "EDTVALOR"},
     };
     for (const auto& r : refused) {
-        const auto answer = Call("POST", page + "event", head + r.fields);
+        const auto answer = Call("POST", page + "event", Head() + r.fields);
         EXPECT_EQ(answer.status, 400u) << r.fields;
         EXPECT_EQ(answer.body, nlohmann::ordered_json({{"error", r.error}, {"focus", r.focus}}).dump()) << r.fields;
     }
 
-    const auto event = Call("POST", page + "event", head);
+    const auto event = Call("POST", page + "event", Head());
     ASSERT_EQ(event.status, 200u) << event.body;
     EXPECT_EQ(nlohmann::json::parse(event.body)["updates"].back()["text"], "Olá,  <b>");
 }
 
 TEST_F(Dispatcher, NumberEditsTakeTheDecimalCommaAndTheServersOwnText)
 {
-    const auto [page, head] = NewPage();
+    const std::string page = NewPage();
 
-    auto event = Call("POST", page + "event", head + "&EDTVALOR=+18,5+&EDTQTD=");
+    auto event = Call("POST", page + "event", Head() + "&EDTVALOR=+18,5+&EDTQTD=");
     ASSERT_EQ(event.status, 200u) << event.body;
     EXPECT_EQ(nlohmann::json::parse(event.body)["updates"][1], nlohmann::json::parse(R"({"id":"EDTVALOR","value":"37"})"));
 
     // A text the server wrote passes even where the rules would refuse it from the user.
     ASSERT_EQ(Call("GET", page + "callback/Muda").body, "ok");
-    ASSERT_EQ(Call("POST", page + "event", head).status, 200u);  // sends EDTQTD=5000 to the browser
-    event = Call("POST", page + "event", head + "&EDTQTD=5000");
+    ASSERT_EQ(Call("POST", page + "event", Head()).status, 200u);  // sends EDTQTD=5000 to the browser
+    event = Call("POST", page + "event", Head() + "&EDTQTD=5000");
     EXPECT_EQ(event.status, 200u) << event.body;
-    EXPECT_EQ(Call("POST", page + "event", head + "&EDTQTD=5001").status, 400u);
+    EXPECT_EQ(Call("POST", page + "event", Head() + "&EDTQTD=5001").status, 400u);
 }
 
 namespace {

@@ -74,8 +74,11 @@ protected:
                       const std::string& fields = "")
     {
         return HttpPost(port, page.url + "event",
-                        "vs_track=" + page.track + "&vs_control=" + control + "&vs_event=" + event + fields);
+                        "vs_track=" + page.track + Seq() + "&vs_control=" + control + "&vs_event=" + event + fields);
     }
+
+    // The next event's sequence number as a field: always above the ones sent before.
+    std::string Seq() { return "&vs_seq=" + std::to_string(++sequence); }
 
     json EventJson(const TPage& page, const std::string& control, const std::string& event, const std::string& fields = "")
     {
@@ -87,6 +90,7 @@ protected:
 
     std::unique_ptr<TWebServer> server;
     unsigned short port = 0;
+    unsigned long long sequence = 0;
 };
 
 }  // namespace
@@ -288,6 +292,34 @@ TEST_F(WebServerTest, StalePageGetsTheBackButtonWarningAndTheSessionGoesOn)
     EXPECT_EQ(EventJson(second, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
 }
 
+// The events of a draw are numbered: one sent again runs no more (the button doubles
+// EDTVALOR's 1,5 each time); numbers may skip or come out of order, and a new draw
+// numbers afresh.
+TEST_F(WebServerTest, AnEventSentAgainIsRefusedAndRunsOnce)
+{
+    const TPage page = NewPage();
+    const auto send = [&](int sequence) {
+        return HttpPost(port, page.url + "event",
+                        "vs_track=" + page.track + "&vs_seq=" + std::to_string(sequence) +
+                            "&vs_control=BTNAPLICAR&vs_event=click");
+    };
+    EXPECT_EQ(send(1).status, 200u);
+    for (int again : {1, 1}) {
+        const auto replay = send(again);
+        EXPECT_EQ(replay.status, 409u);
+        EXPECT_EQ(json::parse(replay.body), json::parse(R"({"warning": "Recurso não disponível", "reload": true})"));
+    }
+    EXPECT_EQ(send(5).status, 200u);
+    EXPECT_EQ(send(3).status, 200u);
+    EXPECT_EQ(send(3).status, 409u);
+    const TPage drawn = Draw(page.url);
+    EXPECT_TRUE(std::regex_search(drawn.html, std::regex("id=\"EDTVALOR\"[^>]* value=\"12\"")))
+        << "three runs: 1,5 doubled three times";
+    EXPECT_EQ(HttpPost(port, page.url + "event", "vs_track=" + drawn.track + "&vs_seq=1&vs_control=BTNAPLICAR&vs_event=click")
+                  .status,
+              200u);
+}
+
 TEST_F(WebServerTest, NamedCallbackAnswersWithTheRoutinesText)
 {
     const TPage page = NewPage();
@@ -388,30 +420,34 @@ TEST_F(WebServerTest, AFailingHandlerGets500WithAPlainSentenceItsErrorGoesToTheL
 TEST_F(WebServerTest, BadInputGetsAClear4xxAndTheSessionStaysUsable)
 {
     const TPage page = NewPage();
-    const std::string ok = "vs_track=" + page.track + "&vs_control=BTNAPLICAR&vs_event=click";
+    const std::string track = "vs_track=" + page.track;
+    const auto ok = [&] { return track + Seq() + "&vs_control=BTNAPLICAR&vs_event=click"; };
     const struct {
         std::string body;
         unsigned status;
     } events[] = {
-        {"vs_control=BTNAPLICAR&vs_event=click", 400},            // no track number
-        {"vs_track=x&vs_control=BTNAPLICAR&vs_event=click", 400},  // not a number
-        {"vs_track=" + page.track + "&vs_control=NAOHA&vs_event=click", 400},
-        {"vs_track=" + page.track + "&vs_event=click", 400},
-        {"vs_track=" + page.track + "&vs_control=BTNAPLICAR&vs_event=dblclick", 400},
-        {"vs_track=" + page.track + "&vs_control=EDTVALOR&vs_event=click", 400},  // no such handler
-        {ok + "&NAOHA=1", 400},
-        {ok + "&LBLMSG=x", 400},  // a label sends no value
-        {ok + "&CMBSTATUS=7", 400},
-        {ok + "&EDTNOME=%zz", 400},
-        {ok + "&EDTNOME=%ff%fe", 400},  // not UTF-8
+        {"vs_control=BTNAPLICAR&vs_event=click" + Seq(), 400},            // no track number
+        {"vs_track=x&vs_control=BTNAPLICAR&vs_event=click" + Seq(), 400},  // not a number
+        {track + "&vs_control=BTNAPLICAR&vs_event=click", 400},           // no sequence number
+        {track + "&vs_seq=0&vs_control=BTNAPLICAR&vs_event=click", 400},
+        {track + "&vs_seq=x&vs_control=BTNAPLICAR&vs_event=click", 400},
+        {track + Seq() + "&vs_control=NAOHA&vs_event=click", 400},
+        {track + Seq() + "&vs_event=click", 400},
+        {track + Seq() + "&vs_control=BTNAPLICAR&vs_event=dblclick", 400},
+        {track + Seq() + "&vs_control=EDTVALOR&vs_event=click", 400},  // no such handler
+        {ok() + "&NAOHA=1", 400},
+        {ok() + "&LBLMSG=x", 400},  // a label sends no value
+        {ok() + "&CMBSTATUS=7", 400},
+        {ok() + "&EDTNOME=%zz", 400},
+        {ok() + "&EDTNOME=%ff%fe", 400},  // not UTF-8
     };
     for (const auto& e : events) {
         const auto result = HttpPost(port, page.url + "event", e.body);
         EXPECT_EQ(result.status, e.status) << e.body;
         EXPECT_TRUE(json::parse(result.body).contains("error")) << e.body;
     }
-    EXPECT_EQ(HttpPost(port, page.url + "event", ok, "text/plain").status, 415u);
-    EXPECT_EQ(HttpPost(port, page.url + "event", ok + "&EDTNOME=" + std::string(70000, 'a')).status, 413u);
+    EXPECT_EQ(HttpPost(port, page.url + "event", ok(), "text/plain").status, 415u);
+    EXPECT_EQ(HttpPost(port, page.url + "event", ok() + "&EDTNOME=" + std::string(70000, 'a')).status, 413u);
     EXPECT_EQ(HttpGet(port, page.url + "event").status, 405u);
     EXPECT_EQ(Event({"/AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA/", "1", ""}, "BTNAPLICAR", "click").status, 404u);
     EXPECT_EQ(HttpRaw(port, "GET /../../etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n").status, 400u);
@@ -495,7 +531,7 @@ TEST_F(WebServerTest, EveryAnswerForbidsFramingAndTypeGuessing)
 TEST_F(WebServerTest, ABodyAnnouncedWithExpectContinueIsAskedForFirst)
 {
     const TPage page = NewPage();
-    const std::string body = "vs_track=" + page.track + "&vs_control=BTNAPLICAR&vs_event=click&EDTNOME=Ana";
+    const std::string body = "vs_track=" + page.track + Seq() + "&vs_control=BTNAPLICAR&vs_event=click&EDTNOME=Ana";
     TRawConnection connection(port);
     connection.Send("POST " + page.url + "event HTTP/1.1\r\nHost: x\r\nCookie: " +
                     SharedCookieJar().HeaderFor(page.url) +
@@ -539,7 +575,7 @@ TEST_F(WebServerTest, ARenewedSessionIdLeavesTheOldOneDead)
     const auto copied = HttpGet(port, url, otherBrowser);
     EXPECT_EQ(copied.status, 200u);
     EXPECT_EQ(copied.body.find(url), std::string::npos);
-    EXPECT_EQ(HttpPost(port, url + "event", "vs_track=" + page.track + "&vs_control=BTNAPLICAR&vs_event=click",
+    EXPECT_EQ(HttpPost(port, url + "event", "vs_track=" + page.track + Seq() + "&vs_control=BTNAPLICAR&vs_event=click",
                        "application/x-www-form-urlencoded", otherBrowser)
                   .status,
               404u);

@@ -77,6 +77,7 @@ TfrmTeste::TfrmTeste() : TIWAppForm("TfrmTeste")
     RegisterHandler("btnLentoAsyncClick", &TfrmTeste::btnLentoAsyncClick);
     RegisterHandler("btnErroAsyncClick", &TfrmTeste::btnErroAsyncClick);
     RegisterHandler("btnEntrarAsyncClick", &TfrmTeste::btnEntrarAsyncClick);
+    RegisterHandler("btnAlternaAsyncClick", &TfrmTeste::btnAlternaAsyncClick);
     RegisterHandler("IWTemplateProcessorHTML1UnknownTag", &TfrmTeste::TagHandler);
 }
 
@@ -136,6 +137,9 @@ void TfrmTeste::btnEntrarAsyncClick()
     WebApplication()->RenewSessionId();
     lblMSG->SetCaption("entrou");
 }
+
+// A toggle: run twice, it ends where it began.
+void TfrmTeste::btnAlternaAsyncClick() { lblMSG->SetCaption(lblMSG->Caption() == "ligado" ? "desligado" : "ligado"); }
 
 void TfrmTeste::btnSairAsyncClick()
 {

@@ -74,6 +74,7 @@ private:
     void btnLentoAsyncClick();
     void btnErroAsyncClick();
     void btnEntrarAsyncClick();
+    void btnAlternaAsyncClick();
     void TagHandler(const std::string& name, std::string& value);
 };
 

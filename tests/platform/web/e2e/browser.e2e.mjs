@@ -113,18 +113,20 @@ test('the browser and the server give the same answer for every number text', as
     ['EDTVALOR', '18,5'], ['EDTVALOR', '1,555'], ['EDTVALOR', '18,500'], ['EDTVALOR', 'abc'], ['EDTVALOR', '1.234,56'],
     ['EDTVALOR', '100,01'], ['EDTVALOR', '-0,5'], ['EDTVALOR', ',5'], ['EDTVALOR', '   '],
   ];
+  let sequence = 0;  // this page sends no event of its own meanwhile
   for (const [id, text] of texts) {
+    sequence += 1;
     const browser = await page.evaluate(([id, text]) => {
       const el = document.getElementById(id);
       el.value = text;
       el.dispatchEvent(new Event('input'));
       return el.validationMessage;
     }, [id, text]);
-    const server = await page.evaluate(async ([track, id, text]) => {
-      const body = new URLSearchParams({ vs_track: track, vs_control: 'EDTQTD', vs_event: 'change', [id]: text });
+    const server = await page.evaluate(async ([track, sequence, id, text]) => {
+      const body = new URLSearchParams({ vs_track: track, vs_seq: sequence, vs_control: 'EDTQTD', vs_event: 'change', [id]: text });
       const answer = await fetch(window.location.pathname + 'event', { method: 'POST', body });
       return answer.status === 200 ? '' : (await answer.json()).error;
-    }, [track, id, text]);
+    }, [track, sequence, id, text]);
     assert.equal(browser, server, `${id}=${JSON.stringify(text)}`);
   }
   await page.close();
@@ -160,6 +162,37 @@ test('tabs of one browser keep their sessions; a renewed id moves the page; a co
   await fechaNavegador(other);
   await first.page.close();
   await second.page.close();
+});
+
+// A person's double-click: the first click's answer is back before the second click,
+// which the browser counts as the second of two (event.detail 2).
+async function humanDoubleClick(page, selector, label) {
+  const box = await page.locator(selector).boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  const before = await page.textContent(label);
+  await page.mouse.down({ clickCount: 1 });
+  await page.mouse.up({ clickCount: 1 });
+  await page.waitForFunction(([l, t]) => document.querySelector(l).textContent !== t, [label, before]);
+  await page.mouse.down({ clickCount: 2 });
+  await page.mouse.up({ clickCount: 2 });
+  await page.waitForTimeout(300);  // room for a second event to go and come back
+}
+
+test('a double-click turns a toggle once, on a button and through a script click; two clicks turn it twice', async () => {
+  const { page } = await openPage();
+  const posted = watchEvents(page);
+  await humanDoubleClick(page, '#BTNALTERNA', '#LBLMSG');
+  assert.equal(await page.textContent('#LBLMSG'), 'ligado');
+  await humanDoubleClick(page, '#alternar', '#LBLMSG');  // onclick runs BTNALTERNA.click(), as the action channel does
+  assert.equal(await page.textContent('#LBLMSG'), 'desligado');
+  assert.equal(posted.length, 2);
+  assert.deepEqual(posted.map((body) => new URLSearchParams(body).get('vs_seq')), ['1', '2']);
+
+  await page.click('#alternar');
+  await page.waitForFunction(() => document.getElementById('LBLMSG').textContent === 'ligado');
+  await page.click('#alternar');
+  await page.waitForFunction(() => document.getElementById('LBLMSG').textContent === 'desligado');
+  await page.close();
 });
 
 await executaTestes(tests, async () => {
