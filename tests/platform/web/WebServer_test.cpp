@@ -298,9 +298,9 @@ TEST_F(WebServerTest, StalePageGetsTheBackButtonWarningAndTheSessionGoesOn)
 TEST_F(WebServerTest, AnEventSentAgainIsRefusedAndRunsOnce)
 {
     const TPage page = NewPage();
-    const auto send = [&](int sequence) {
+    const auto send = [&](int numero) {
         return HttpPost(port, page.url + "event",
-                        "vs_track=" + page.track + "&vs_seq=" + std::to_string(sequence) +
+                        "vs_track=" + page.track + "&vs_seq=" + std::to_string(numero) +
                             "&vs_control=BTNAPLICAR&vs_event=click");
     };
     EXPECT_EQ(send(1).status, 200u);
