@@ -1,16 +1,14 @@
 // The vendrasol server: reads the settings, makes the start-up registrations (the
 // server controller, then the main form), serves until SIGINT or SIGTERM, then stops
-// cleanly.
+// cleanly; SIGHUP (log rotation) starts the log anew.
 //
 //   vendrasol [APPLICATION_FOLDER] [--content DIR]
 //
 // APPLICATION_FOLDER holds config.ini (default: the executable's folder); DIR holds
 // forms/, templates/ and node_modules/ (default: the source tree it was built from).
 
-#include <csignal>
 #include <filesystem>
 #include <iostream>
-#include <pthread.h>
 #include <string>
 
 #include "core/Acesso.h"
@@ -18,6 +16,7 @@
 #include "core/Log.h"
 #include "core/Navegacao.h"
 #include "core/ServerController.h"
+#include "core/Sinais.h"
 #include "pages/Paginas.h"
 #include "platform/web/WebLog.h"
 #include "platform/web/WebRegistry.h"
@@ -44,17 +43,6 @@ bool ReadArguments(int argc, char** argv, TArguments& arguments)
     return true;
 }
 
-// Blocks SIGINT and SIGTERM in this thread and every thread it starts; main waits for them.
-sigset_t BlockStopSignals()
-{
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return signals;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -64,7 +52,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: vendrasol [APPLICATION_FOLDER] [--content DIR]\n";
         return 2;
     }
-    const sigset_t stopSignals = BlockStopSignals();
+    const sigset_t signals = vs::BloqueiaSinais();
     // Each connection takes a descriptor: take every one the system allows this process.
     vs::http::RaiseOpenFileLimit();
     try {
@@ -91,8 +79,7 @@ int main(int argc, char** argv)
         server.Start();
         std::cout << "vendrasol: serving on " << vs::Configuracao().Endereco << ":" << server.Port() << std::endl;
 
-        int received = 0;
-        sigwait(&stopSignals, &received);
+        vs::AguardaParada(signals);
         std::cout << "vendrasol: stopping" << std::endl;
         server.Stop();
     } catch (const std::exception& e) {
