@@ -13,6 +13,7 @@
 
 #include "core/Acesso.h"
 #include "core/Configuracao.h"
+#include "core/DataModule.h"
 #include "core/Log.h"
 #include "core/Navegacao.h"
 #include "core/ServerController.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
         options.newSessionsPerMinute = static_cast<unsigned>(vs::Configuracao().SessoesPorMinuto);
         options.anonymousTimeout = std::chrono::minutes(vs::Configuracao().ExpiraAnonimaMinutos);
         options.extraForms = vs::PaginasRegistradas();
+        // A request holds at most one database session: one per worker thread is enough.
+        vs::PoolDeConexoes().SetLimit(options.workerThreads);
         vs::TWebServer server(vs::RegisteredServerController()(), vs::RegisteredMainForm(), options);
         server.Start();
         std::cout << "vendrasol: serving on " << vs::Configuracao().Endereco << ":" << server.Port() << std::endl;

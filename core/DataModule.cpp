@@ -60,12 +60,24 @@ TDM::TDM()
       qryComando1(&conConexao),
       qryComando2(&conConexao)
 {
+    conConexao.Pool = &PoolDeConexoes();
     ConectaPelaConfiguracao();
 }
 
 TDM::~TDM()
 {
     conConexao.SetConnected(false);
+}
+
+void TDM::LiberaConexao()
+{
+    conConexao.Release();
+}
+
+TConnectionPool& PoolDeConexoes()
+{
+    static TConnectionPool pool;
+    return pool;
 }
 
 void TDM::ConectaPelaConfiguracao()
@@ -173,9 +185,10 @@ TDM::TravaNomeada::~TravaNomeada()
         query_.Open();
         query_.Close();
     } catch (const std::exception& e) {
-        // The server frees the lock with the connection anyway; nothing else to do here.
-        // A destructor must not throw (it may run while an error unwinds), so a log that
-        // cannot be written is passed over too.
+        // The server frees the lock with the session: closed here, so that it cannot go
+        // back to the pool still holding the lock. A destructor must not throw (it may
+        // run while an error unwinds), so a log that cannot be written is passed over too.
+        if (TZConnection* conexao = query_.Connection) conexao->Disconnect();
         try {
             GravaLog(std::string("TravaNomeada. Mensagem: ") + e.what());
         } catch (const std::exception&) {

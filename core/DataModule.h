@@ -1,8 +1,14 @@
 #pragma once
-// The data module of one browser session: its own database connection, opened from the
+// The data module of one browser session: its database connection, set up from the
 // "LOCAL" section of config.ini when the session starts, the five shared queries through
 // which the sign-in and the pages read and write, and the general query routines.
+//
+// The connection borrows its session on the database server from the process's pool
+// (PoolDeConexoes) when a query needs one, and gives it back when the request ends
+// (LiberaConexao), so the sessions open on the server never outnumber the pool, however
+// many browser sessions there are; one that is not serving a request holds none.
 
+#include "platform/db/ConnectionPool.h"
 #include "platform/db/ZConnection.h"
 #include "platform/db/ZQuery.h"
 
@@ -20,6 +26,9 @@ public:
     TDM();
     // DataModuleDestroy: closes the connection.
     ~TDM();
+    // The end of a request: the connection rolls back what a request left open and gives
+    // its session back to the pool.
+    void LiberaConexao();
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;
 
@@ -64,5 +73,9 @@ public:
 private:
     void ConectaPelaConfiguracao();
 };
+
+// The database sessions that every data module borrows from, one at a time per request:
+// as many as the web server has worker threads (main sets the limit; 16 until then).
+TConnectionPool& PoolDeConexoes();
 
 }  // namespace vs

@@ -27,6 +27,11 @@ bool TfrmUserSession::SignedIn() const
     return Sistema && Sistema->Usuario->Codigo > 0;
 }
 
+void TfrmUserSession::RequestEnded()
+{
+    if (DM) DM->LiberaConexao();
+}
+
 TfrmUserSession* UserSession()
 {
     TIWApplication* aplicacao = WebApplication();

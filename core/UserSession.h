@@ -1,8 +1,9 @@
 #pragma once
-// The per-session data object: the session's records, its data module with its own
-// database connection, the action and key that the pages pass to each other, the side
-// menu and the state filter of the NCM pages. The web layer creates one per browser
-// session and frees it with the session.
+// The per-session data object: the session's records, its data module with its
+// database connection (which borrows a session on the server for each request), the
+// action and key that the pages pass to each other, the side menu and the state filter
+// of the NCM pages. The web layer creates one per browser session and frees it with the
+// session.
 
 #include "core/DataModule.h"
 #include "core/Sistema.h"
@@ -27,6 +28,8 @@ public:
     // A user is loaded (the sign-in passed his password): the session keeps the full
     // idle time-out.
     bool SignedIn() const override;
+    // The end of each request: the data module gives back its database connection.
+    void RequestEnded() override;
 
     TValidador Validador;
     std::unique_ptr<TSistema> Sistema;

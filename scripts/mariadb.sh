@@ -4,7 +4,8 @@
 #   mdb_start DIR PORT      start on 127.0.0.1:PORT and DIR/mysqld.sock, wait until ready
 #   mdb_stop DIR            stop by pid and wait for the process to end
 #   mdb_root DIR [args]     the mariadb client as root, on the socket
-# Settings: VS_DB_BUFFER_POOL (InnoDB buffer pool, default 256M).
+# Settings: VS_DB_BUFFER_POOL (InnoDB buffer pool, default 256M), VS_DB_MAX_CONNECTIONS
+# (the server's max_connections, default 1000).
 
 mdb_root() {
   local dir=$1; shift
@@ -38,7 +39,7 @@ mdb_start() {
     --bind-address=127.0.0.1 --port="$port" --skip-name-resolve \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     --innodb-buffer-pool-size="${VS_DB_BUFFER_POOL:-256M}" --innodb-flush-log-at-trx-commit=2 \
-    --max-connections=1000 --log-error="$dir/error.log" >/dev/null 2>&1 &
+    --max-connections="${VS_DB_MAX_CONNECTIONS:-1000}" --log-error="$dir/error.log" >/dev/null 2>&1 &
   local pid=$!
   local i
   for i in $(seq 1 300); do

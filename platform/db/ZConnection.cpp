@@ -3,10 +3,10 @@
 #include <mysql.h>
 
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "platform/db/ConnectionPool.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/MySqlStatement.h"
 #include "platform/db/ZQuery.h"
@@ -14,50 +14,11 @@
 namespace vs {
 namespace {
 
-constexpr unsigned connectTimeoutSeconds = 10;
-constexpr unsigned readWriteTimeoutSeconds = 60;
-// How long past the statement time limit the client waits for the server's answer.
-constexpr unsigned readTimeoutMarginSeconds = 5;
-constexpr unsigned erUnknownSystemVariable = 1193;
-
 constexpr const char* kNoTransaction = "no transaction is open on this connection";
 constexpr const char* kTransactionLost = "the connection was lost inside a transaction, whose changes were undone";
 
-// mysql_init initialises the library itself, but not safely from several threads.
-void InitLibraryOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { mysql_library_init(0, nullptr, nullptr); });
-}
-
-const char* OrNull(const std::string& text) {
-    return text.empty() ? nullptr : text.c_str();
-}
-
-void SetOptions(MYSQL* handle, int statementTimeout) {
-    const unsigned protocol = MYSQL_PROTOCOL_TCP;
-    const my_bool reconnect = 0;  // a lost session is reopened by the next query, not mid-statement
-    const unsigned readTimeout = statementTimeout > 0
-                                     ? static_cast<unsigned>(statementTimeout) + readTimeoutMarginSeconds
-                                     : readWriteTimeoutSeconds;
-    mysql_options(handle, MYSQL_OPT_PROTOCOL, &protocol);
-    mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeoutSeconds);
-    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &readTimeout);
-    mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &readWriteTimeoutSeconds);
-    mysql_options(handle, MYSQL_OPT_RECONNECT, &reconnect);
-}
-
 EDatabaseError ErrorOf(MYSQL* handle) {
     return EDatabaseError(mysql_error(handle), mysql_errno(handle));
-}
-
-// The server's own limit on each statement of the session. A server that does not know
-// the variable (MySQL) keeps only the client's read time-out.
-void LimitStatementTime(MYSQL* handle, int seconds) {
-    if (seconds <= 0) return;
-    const std::string set = "SET SESSION max_statement_time = " + std::to_string(seconds);
-    if (mysql_real_query(handle, set.data(), set.size()) != 0 && mysql_errno(handle) != erUnknownSystemVariable)
-        throw ErrorOf(handle);
 }
 
 }  // namespace
@@ -74,31 +35,28 @@ void TZConnection::SetConnected(bool value) {
         Disconnect();
 }
 
+TConnectionSettings TZConnection::Settings() const {
+    return TConnectionSettings{HostName, Port, Database, User, Password, StatementTimeout};
+}
+
 void TZConnection::Connect() {
-    if (handle_ != nullptr) return;
-    InitLibraryOnce();
-    MYSQL* handle = mysql_init(nullptr);
-    if (handle == nullptr) throw EDatabaseError("not enough memory to open a database connection");
-    SetOptions(handle, StatementTimeout);
-    const auto port = static_cast<unsigned>(Port);
-    try {
-        if (mysql_real_connect(handle, OrNull(HostName), User.c_str(), Password.c_str(), OrNull(Database), port,
-                               nullptr, 0) == nullptr)
-            throw ErrorOf(handle);
-        LimitStatementTime(handle, StatementTimeout);
-    } catch (...) {
-        mysql_close(handle);
-        throw;
-    }
-    handle_ = handle;
+    if (session_ != nullptr) return;
+    session_ = Pool != nullptr ? Pool->Borrow(Settings()) : std::make_unique<TServerSession>(Settings());
 }
 
 void TZConnection::Disconnect() {
-    if (handle_ == nullptr) return;
+    if (session_ == nullptr) return;
     if (transaction_ == TransactionState::Open) transaction_ = TransactionState::Lost;
-    statements_.Clear();
-    mysql_close(handle_);
-    handle_ = nullptr;
+    if (Pool != nullptr)
+        Pool->Discard(std::move(session_));
+    else
+        session_.reset();
+}
+
+void TZConnection::Release() {
+    if (transaction_ == TransactionState::Open) Rollback();
+    transaction_ = TransactionState::None;
+    if (Pool != nullptr && session_ != nullptr) Pool->GiveBack(std::move(session_));
 }
 
 void TZConnection::ExecuteScript(std::string_view script) {
@@ -139,7 +97,7 @@ void TZConnection::Commit() {
 // has the server undo the transaction all the same.
 void TZConnection::Rollback() {
     if (!InTransaction()) throw EDatabaseError(kNoTransaction);
-    if (transaction_ == TransactionState::Open && mysql_real_query(handle_, "ROLLBACK", 8) != 0) Disconnect();
+    if (transaction_ == TransactionState::Open && !session_->RollBack()) Disconnect();
     transaction_ = TransactionState::None;
 }
 
@@ -154,11 +112,12 @@ void TZConnection::RunCommand(std::string_view sql) {
 st_mysql* TZConnection::Handle() {
     if (transaction_ == TransactionState::Lost) throw EDatabaseError(kTransactionLost);
     Connect();
-    return handle_;
+    return session_->Handle();
 }
 
 TStatementCache::TLease TZConnection::Statement(const std::string& text) {
-    return statements_.Acquire(Handle(), text);
+    st_mysql* handle = Handle();
+    return session_->Statements().Acquire(handle, text);
 }
 
 void TZConnection::Attach(TZQuery* query) {

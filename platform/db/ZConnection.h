@@ -3,11 +3,18 @@
 // with SetConnected(true) (or Connect()). The session always talks utf8mb4 over TCP.
 // A query run on a connection that is not connected connects it first with the
 // properties set so far, so a connection that failed or was lost is tried again by
-// the next query (never inside a transaction, below). The connection keeps the
-// prepared statements of the texts its queries run (StatementCache.h). Closing the
-// connection (or destroying it, or losing its session) closes them; the queries keep
-// what they fetched, and a query whose connection was destroyed raises EDatabaseError
-// when it is run.
+// the next query (never inside a transaction, below). The connection's session on the
+// server keeps the prepared statements of the texts its queries run (StatementCache.h).
+// Closing the connection (or destroying it, or losing its session) closes them; the
+// queries keep what they fetched, and a query whose connection was destroyed raises
+// EDatabaseError when it is run.
+//
+// Pooled: with `Pool` set, the connection borrows its session from that pool when it
+// connects, and Release() gives it back at the end of a piece of work (a web request),
+// so that many connections share a few sessions; the next query borrows one again,
+// maybe another (nothing of the server session but its prepared statements is carried
+// from one piece of work to the next). Closing a pooled connection closes its session
+// for good, as for any connection.
 //
 // Transactions: StartTransaction() opens one (connecting first when needed), Commit()
 // makes its writes permanent, Rollback() undoes them; TZTransaction (ZTransaction.h)
@@ -25,13 +32,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/db/StatementCache.h"
+#include <memory>
+
+#include "platform/db/ServerSession.h"
 
 struct st_mysql;
 
 namespace vs {
 
 class TZQuery;
+class TConnectionPool;
 
 // Accepted for the settings' sake; texts always travel as UTF-8.
 enum TZControlsCodePage { cCP_UTF16, cCP_UTF8, cGET_ACP };
@@ -56,11 +66,18 @@ public:
     // 0: no limit. The client also gives up reading an answer 5 s past it, in case the
     // server itself stalls. Takes effect at the next connect.
     int StatementTimeout = 0;
+    // The pool the connection borrows its session from; none: it opens its own. Set it
+    // before the connection first connects; the pool must outlive the connection.
+    TConnectionPool* Pool = nullptr;
 
-    bool Connected() const { return handle_ != nullptr; }
+    bool Connected() const { return session_ != nullptr; }
     void SetConnected(bool value);
     void Connect();      // does nothing when connected; raises EDatabaseError on failure
     void Disconnect();   // does nothing when not connected
+    // The end of a piece of work: an open transaction is rolled back (the session closed
+    // when that fails), a lost one forgotten, so the next work starts with none; a pooled
+    // connection gives its session back to the pool.
+    void Release();
 
     void StartTransaction();
     void Commit();
@@ -83,9 +100,9 @@ private:
     void Detach(TZQuery* query);
     void ConnectionLost();  // after the server went away: close, so the next use reconnects
     void RunCommand(std::string_view sql);
+    TConnectionSettings Settings() const;
 
-    st_mysql* handle_ = nullptr;
-    TStatementCache statements_;
+    std::unique_ptr<TServerSession> session_;
     TransactionState transaction_ = TransactionState::None;
     std::vector<TZQuery*> queries_;
 };

@@ -16,6 +16,10 @@ public:
     // time-out, any other ends after the shorter anonymous one. Asked under the
     // session's lock, on the thread that serves it or on the reaper's.
     virtual bool SignedIn() const { return false; }
+    // Called at the end of every request of the session (once its released forms are
+    // freed, before the session may end), on the serving thread with the session bound
+    // to it: the place to give back what the request borrowed.
+    virtual void RequestEnded() {}
 };
 
 }  // namespace vs

@@ -292,6 +292,7 @@ void TWebDispatcher::Finish(TBrowserSession& session)
 {
     TIWApplication& application = session.Application();
     application.FreeReleasedForms();
+    if (TIWUserSessionBase* data = application.Data()) data->RequestEnded();
     if (application.Terminated()) {
         store_.Remove(session.Id());
         session.End();

@@ -87,8 +87,9 @@ private:
     // response gets the new cookie and drops the old one. Whether it moved.
     bool RenewIdIfAsked(TBrowserSession& session, const http::Request& request, http::Response& response);
     http::Response Static(const http::Request& request, const std::vector<std::string>& segments);
-    // The end of a session request: frees released forms, or the whole session after
-    // "Sair", and stamps the time of the request.
+    // The end of a session request: frees released forms, tells the user session that
+    // the request ended, frees the whole session after "Sair", and stamps the time of
+    // the request.
     void Finish(TBrowserSession& session);
 
     TIWServerControllerBase& controller_;

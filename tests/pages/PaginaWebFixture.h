@@ -32,6 +32,7 @@
 #include "platform/web/WebDispatcher.h"
 #include "platform/web/WebLog.h"
 #include "support/FormEncode.h"
+#include "support/Navegador.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
 
@@ -130,6 +131,7 @@ protected:
         store_ = std::make_unique<TSessionStore>(TSessionLimits{});
         dispatcher_ = std::make_unique<TWebDispatcher>(*controlador_, [] { return std::make_unique<F>(); }, *store_,
                                                        ajustes);
+        navegador_ = std::make_unique<TNavegador>(*dispatcher_);
         const http::Response criada = Chama("GET", "/");
         EXPECT_EQ(criada.status, 302u);
         url_ = criada.Header("Location");
@@ -215,20 +217,9 @@ protected:
     std::function<void(TfrmUserSession&)> Prepara;
 
 private:
-    // A request of the browser, which keeps the session's cookie.
     http::Response Chama(const std::string& metodo, const std::string& alvo, const std::string& corpo = "")
     {
-        http::Request pedido;
-        pedido.method = metodo;
-        pedido.target = alvo;
-        pedido.body = corpo;
-        if (!corpo.empty()) pedido.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
-        if (!cookie_.empty()) pedido.headers.emplace_back("cookie", cookie_);
-        http::Response resposta = dispatcher_->Handle(pedido);
-        for (const auto& [nome, valor] : resposta.headers)
-            if (nome == "Set-Cookie" && valor.find("Max-Age=0") == std::string::npos)
-                cookie_ = valor.substr(0, valor.find(';'));
-        return resposta;
+        return navegador_->Chama(metodo, alvo, corpo);
     }
 
     // An event's reply that moves the session (a sign-in) moves the page too.
@@ -246,11 +237,11 @@ private:
     std::unique_ptr<TControladorPaginas> controlador_;
     std::unique_ptr<TSessionStore> store_;
     std::unique_ptr<TWebDispatcher> dispatcher_;
+    std::unique_ptr<TNavegador> navegador_;  // the browser, which keeps the session's cookie
     std::string url_;
     std::string sessao_;
     std::string track_;
     unsigned long long sequencia_ = 0;  // the last event's number: the next one is above it
-    std::string cookie_;
 };
 
 }  // namespace vs::test

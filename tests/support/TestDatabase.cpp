@@ -55,7 +55,9 @@ std::string ReadSourceFile(std::string_view relativePath) {
 }
 
 // The name is made of digits and underscores only, so it may stand in the DDL text.
-TestDatabase::TestDatabase(bool loadSchema) : server_(TestServer::FromEnvironment()), name_(UniqueName()) {
+TestDatabase::TestDatabase(bool loadSchema) : TestDatabase(TestServer::FromEnvironment(), loadSchema) {}
+
+TestDatabase::TestDatabase(const TestServer& server, bool loadSchema) : server_(server), name_(UniqueName()) {
     PointAt(admin_, server_, "");
     admin_.ExecuteScript("CREATE DATABASE `" + name_ + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci");
     Connect(connection_);

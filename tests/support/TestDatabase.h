@@ -27,6 +27,8 @@ struct TestServer {
 class TestDatabase {
 public:
     explicit TestDatabase(bool loadSchema = true);
+    // The same on another server (PrivateTestServer.h).
+    TestDatabase(const TestServer& server, bool loadSchema);
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
     ~TestDatabase();

@@ -99,6 +99,23 @@ TEST_F(Dispatcher, NewSessionDrawAndEventWithoutASocket)
     EXPECT_EQ(reply["focus"], "EDTVALOR");
 }
 
+// The user session gives back what a request borrowed (its database connection) when
+// the request ends, whichever way it ends.
+TEST_F(Dispatcher, EveryRequestOfASessionEndsByTellingItsUserSession)
+{
+    const std::string page = NewPage();
+    auto* data = dynamic_cast<TTestUserSession*>(store.Find(page.substr(1, 32))->Application().Data());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->RequestsEnded, 1);  // the draw that started the session
+    EXPECT_EQ(Call("POST", page + "event", Head()).status, 200u);
+    EXPECT_EQ(Call("POST", page + "event", "vs_track=999&vs_seq=9&vs_control=BTNAPLICAR&vs_event=click").status, 409u);
+    EXPECT_EQ(Call("GET", page + "callback/Muda").status, 200u);
+    EXPECT_EQ(Call("GET", page + "callback/NaoHa").status, 404u);
+    EXPECT_EQ(data->RequestsEnded, 5);
+    Call("GET", "/vsweb.js");
+    EXPECT_EQ(data->RequestsEnded, 5);  // not a request of the session
+}
+
 TEST_F(Dispatcher, RoutesAnswerBadRequestsClearly)
 {
     const std::string page = Call("GET", "/").Header("Location");

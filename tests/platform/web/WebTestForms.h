@@ -33,9 +33,11 @@ public:
     TTestUserSession();
     ~TTestUserSession() override;
     bool SignedIn() const override { return Entrou; }
+    void RequestEnded() override { ++RequestsEnded; }
     std::string Chave;
     int Refreshes = 0;
     bool Entrou = false;  // set by the callback "Entra"
+    int RequestsEnded = 0;
 };
 
 TTestUserSession& TestSession();

@@ -1,0 +1,52 @@
+#pragma once
+// One open session on the database server: the client library's handle and the
+// prepared statements made on it (StatementCache.h), which belong to that session and
+// close with it. A connection opens one of its own or borrows one from a pool
+// (ConnectionPool.h). Internal to the data-access layer.
+
+#include <string>
+
+#include "platform/db/StatementCache.h"
+
+struct st_mysql;
+
+namespace vs {
+
+// What a session is opened with: two sessions of equal settings are interchangeable.
+struct TConnectionSettings {
+    std::string HostName;
+    int Port = 3306;
+    std::string Database;
+    std::string User;
+    std::string Password;
+    int StatementTimeout = 0;  // seconds; 0: no limit
+
+    bool operator==(const TConnectionSettings&) const = default;
+};
+
+class TServerSession {
+public:
+    // Connects (utf8mb4 over TCP, the statement time limit set); raises EDatabaseError
+    // when the server cannot be reached or refuses.
+    explicit TServerSession(TConnectionSettings settings);
+    TServerSession(const TServerSession&) = delete;
+    TServerSession& operator=(const TServerSession&) = delete;
+    ~TServerSession();  // closes the statements, then the session
+
+    const TConnectionSettings& Settings() const { return settings_; }
+    st_mysql* Handle() const { return handle_; }
+    TStatementCache& Statements() { return statements_; }
+
+    // Whether the server still answers; a session left idle for long may have been
+    // closed by the server (its wait_timeout).
+    bool Alive();
+    // Undoes the open transaction; false when the server did not do it.
+    bool RollBack();
+
+private:
+    TConnectionSettings settings_;
+    st_mysql* handle_ = nullptr;
+    TStatementCache statements_;
+};
+
+}  // namespace vs
