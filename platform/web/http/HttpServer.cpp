@@ -344,6 +344,11 @@ struct Server::Impl {
         acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
             if (ec == net::error::operation_aborted) return;
             if (ec) return AcceptFailed(ec);
+            // An answer goes out in several writes (the header, then the file in pieces):
+            // without this the last piece waits for the client's delayed ACK, some 40 ms on
+            // every request of a kept-alive connection but its first.
+            beast::error_code ignored;
+            socket.set_option(tcp::no_delay(true), ignored);
             Admit(std::move(socket));
             if (acceptor.is_open()) DoAccept();
         });
