@@ -1,16 +1,16 @@
 # Sourced by the benchmark scripts: serves the application from a folder of its own on a
 # given database while a driver measures it.
 #
-#   serve_app APP BUILD ROOT HTTP_PORT DB_NAME DB_HOST DB_PORT DB_USER DB_PASSWORD
-# writes APP/config.ini (the password scrambled by vendrasol-criptografa of BUILD), starts
-# BUILD's server in the background with its output in APP/server.out, sets $server to its
+#   serve_app APP BUILD ROOT HTTP_PORT DB_NAME DB_HOST DB_PORT DB_USER DB_PASSWORD [SERVIDOR_LINES]
+# writes APP/config.ini (the password scrambled by vendrasol-criptografa of BUILD;
+# SERVIDOR_LINES: more "key=value" lines for its [SERVIDOR] section), starts BUILD's server in the background with its output in APP/server.out, sets $server to its
 # pid and returns once it serves; exits with the server's output when it dies first.
 #   stop_app
 # stops that server, if any.
 
 serve_app() {
   local app=$1 build=$2 root=$3 http_port=$4
-  local db_name=$5 db_host=$6 db_port=$7 db_user=$8 db_password=$9
+  local db_name=$5 db_host=$6 db_port=$7 db_user=$8 db_password=$9 servidor=${10:-}
   mkdir -p "$app/log"
   (umask 077; cat >"$app/config.ini" <<INI
 [LOCAL]
@@ -23,6 +23,7 @@ password=$(printf '%s' "$db_password" | "$build/app/vendrasol-criptografa")
 [SERVIDOR]
 endereco=127.0.0.1
 porta=$http_port
+$servidor
 
 [LOG]
 arquivo=$app/log/Vendrasol.log

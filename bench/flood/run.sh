@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the session flood benchmark of bench/README.md:
+#   1. builds vendrasol and bench_flood into $VS_BENCH_BUILD (default build-bench);
+#   2. starts a private MariaDB in var/bench-flood-db and loads the schema and the demo
+#      data anew;
+#   3. serves the application on it from var/bench-flood-app, with room for the flood
+#      (max_sessoes 300000) and no per-address limit (the flood comes from one address,
+#      as many addresses' floods would), and runs the driver;
+#   4. stops the server and the database.
+# Settings: VS_BENCH_SESSOES (100000), VS_BENCH_DESENHADAS (10000), VS_BENCH_CONEXOES (8),
+# VS_BENCH_SEGUNDOS (5), VS_BENCH_FLOOD_DB_PORT (3319), VS_BENCH_FLOOD_HTTP_PORT (8897).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/mariadb.sh"
+. "$root/bench/common/servidor.sh"
+build=${VS_BENCH_BUILD:-$root/build-bench}
+sessoes=${VS_BENCH_SESSOES:-100000}
+desenhadas=${VS_BENCH_DESENHADAS:-10000}
+conexoes=${VS_BENCH_CONEXOES:-8}
+segundos=${VS_BENCH_SEGUNDOS:-5}
+db_port=${VS_BENCH_FLOOD_DB_PORT:-3319}
+http_port=${VS_BENCH_FLOOD_HTTP_PORT:-8897}
+db="$root/var/bench-flood-db"
+app="$root/var/bench-flood-app"
+base=vendrasol_flood
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVS_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target vendrasol vendrasol-criptografa bench_flood >/dev/null
+
+mkdir -p "$db"
+mdb_init "$db"
+mdb_start "$db" "$db_port"
+server=
+parar() {
+  stop_app
+  mdb_stop "$db"
+}
+trap parar EXIT
+
+[ -f "$db/app-password" ] || (umask 077; random_password >"$db/app-password")
+senha=$(cat "$db/app-password")
+mdb_app_user "$db" vendrasol_flood "$senha" "$base.*"
+mdb_root "$db" -e "DROP DATABASE IF EXISTS $base; CREATE DATABASE $base CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
+mdb_root "$db" "$base" <"$root/sql/schema.sql"
+mdb_root "$db" "$base" <"$root/sql/demo.sql"
+
+serve_app "$app" "$build" "$root" "$http_port" "$base" 127.0.0.1 "$db_port" vendrasol_flood "$senha" \
+  "max_sessoes=300000
+sessoes_por_minuto=0"
+
+echo "## Session flood: $sessoes anonymous sessions, $desenhadas drawn, $conexoes connections ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+"$build/bench/flood/bench_flood" --http "127.0.0.1:$http_port" --pid "$server" \
+  --db "127.0.0.1:$db_port:vendrasol_flood:$senha" --sessoes "$sessoes" --desenhadas "$desenhadas" \
+  --conexoes "$conexoes" --segundos "$segundos"
