@@ -3,8 +3,9 @@
 #
 #   serve_app APP BUILD ROOT HTTP_PORT DB_NAME DB_HOST DB_PORT DB_USER DB_PASSWORD [SERVIDOR_LINES]
 # writes APP/config.ini (the password scrambled by vendrasol-criptografa of BUILD;
-# SERVIDOR_LINES: more "key=value" lines for its [SERVIDOR] section), starts BUILD's server in the background with its output in APP/server.out, sets $server to its
-# pid and returns once it serves; exits with the server's output when it dies first.
+# SERVIDOR_LINES: more "key=value" lines for its [SERVIDOR] section), starts BUILD's
+# server in the background with its output in APP/server.out, sets $server to its pid and
+# returns once it serves; exits with the server's output when it dies first.
 #   stop_app
 # stops that server, if any.
 

@@ -1,8 +1,9 @@
 // A flood of anonymous sessions against a signed-in user. While N keep-alive connections
 // ask `GET /` as fast as the server answers (each answer a new session), one user works
 // the NCM list's table requests (the first four pages of the demo data's 41 NCMs), and
-// every 50 of them a fresh session signs in and opens the list again. The user works before, during and after the flood. Then sessions whose
-// sign-in page is drawn (`GET /` and `GET /<session>/`) are made in the same way.
+// every 50 of them a fresh session signs in and opens the list again. The user works
+// before, during and after the flood. Then sessions whose sign-in page is drawn (`GET /`
+// and `GET /<session>/`) are made in the same way.
 //
 // A sampler reads, every 100 ms, the server's resident memory (/proc/PID/status) and the
 // database connections of the application's account (the processlist as seen by that
