@@ -161,7 +161,9 @@ TEST_F(Dispatcher, ASessionAnswersOnlyTheBrowserHoldingItsCookie)
     const std::string own = cookie;
     EXPECT_NE(Call("GET", "/", "", true).Header("Set-Cookie").find("; Secure"), std::string::npos);
 
-    for (const std::string& other : {std::string(), std::string("x") + own.substr(1)}) {
+    // The forged value differs from the real one in its first character, whatever that is.
+    const std::string forged = (own[0] == 'x' ? "y" : "x") + own.substr(1);
+    for (const std::string& other : {std::string(), forged}) {
         cookie = other;
         const auto drawn = Call("GET", page);
         EXPECT_EQ(drawn.status, 200u);
