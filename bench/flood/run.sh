@@ -13,6 +13,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/mariadb.sh"
 . "$root/bench/common/servidor.sh"
+. "$root/bench/common/base_demo.sh"
 build=${VS_BENCH_BUILD:-$root/build-bench}
 sessoes=${VS_BENCH_SESSOES:-100000}
 desenhadas=${VS_BENCH_DESENHADAS:-10000}
@@ -27,22 +28,7 @@ base=vendrasol_flood
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVS_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target vendrasol vendrasol-criptografa bench_flood >/dev/null
 
-mkdir -p "$db"
-mdb_init "$db"
-mdb_start "$db" "$db_port"
-server=
-parar() {
-  stop_app
-  mdb_stop "$db"
-}
-trap parar EXIT
-
-[ -f "$db/app-password" ] || (umask 077; random_password >"$db/app-password")
-senha=$(cat "$db/app-password")
-mdb_app_user "$db" vendrasol_flood "$senha" "$base.*"
-mdb_root "$db" -e "DROP DATABASE IF EXISTS $base; CREATE DATABASE $base CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
-mdb_root "$db" "$base" <"$root/sql/schema.sql"
-mdb_root "$db" "$base" <"$root/sql/demo.sql"
+start_demo_db "$db" "$db_port" "$base" vendrasol_flood
 
 serve_app "$app" "$build" "$root" "$http_port" "$base" 127.0.0.1 "$db_port" vendrasol_flood "$senha" \
   "max_sessoes=300000
