@@ -35,8 +35,10 @@ protected:
     }
     void TearDown() override { server.reset(); }
 
-    // The test forms on 4 workers; `adjust` changes the options first.
-    void StartServer(const std::function<void(TWebServerOptions&)>& adjust = {})
+    // The test forms on 4 workers; `adjust` changes the options first. A request waits up
+    // to `lockTimeout` for its session.
+    void StartServer(const std::function<void(TWebServerOptions&)>& adjust = {},
+                     std::chrono::milliseconds lockTimeout = 450ms)
     {
         server.reset();
         TWebServerOptions options;
@@ -48,8 +50,10 @@ protected:
         options.workerThreads = 4;
         options.extraForms = {[] { return std::make_unique<TfrmSegundo>(); }};
         if (adjust) adjust(options);
-        server = std::make_unique<TWebServer>(std::make_unique<TTestServerController>(),
-                                              [] { return std::make_unique<TfrmTeste>(); }, options);
+        auto controller = std::make_unique<TTestServerController>();
+        controller->SessionOptions.LockTimeout = static_cast<int>(lockTimeout.count());
+        server = std::make_unique<TWebServer>(std::move(controller), [] { return std::make_unique<TfrmTeste>(); },
+                                              options);
         server->Start();
         port = server->Port();
     }
@@ -334,6 +338,7 @@ TEST_F(WebServerTest, NamedCallbackAnswersWithTheRoutinesText)
 
 TEST_F(WebServerTest, EventsOfOneSessionRunOneAfterTheOther)
 {
+    StartServer({}, 5s);  // the second event waits for the first however busy the machine
     const TPage page = NewPage();
     auto slow = [&] { return Event(page, "BTNLENTO", "click").status; };
     auto a = std::async(std::launch::async, slow);
@@ -347,9 +352,12 @@ TEST_F(WebServerTest, EventsOfOneSessionRunOneAfterTheOther)
 
 TEST_F(WebServerTest, AWaiterPastTheLockTimeOutFailsCleanly)
 {
+    // 300 ms each, the waiters looking every 100 ms: the second gets the session at 300 to
+    // 400 ms, the third could not before 600 ms.
+    StartServer({}, 550ms);
     const TPage page = NewPage();
     std::vector<std::future<unsigned>> calls;
-    for (int i = 0; i < 3; ++i)  // 300 ms each; the lock time-out is 450 ms
+    for (int i = 0; i < 3; ++i)
         calls.push_back(std::async(std::launch::async, [&] { return Event(page, "BTNLENTO", "click").status; }));
     std::map<unsigned, int> statuses;
     for (auto& call : calls) ++statuses[call.get()];
