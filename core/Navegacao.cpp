@@ -81,13 +81,6 @@ std::vector<TFormFactory> PaginasRegistradas()
     return fabricas;
 }
 
-bool PaginaDaTabela(const std::string& NomeForm)
-{
-    for (const char* nome : kPaginas)
-        if (NomeForm == nome) return true;
-    return false;
-}
-
 void AbreFormulario(const std::string& NomeForm)
 {
     TIWApplication& aplicacao = AplicacaoAtual();
