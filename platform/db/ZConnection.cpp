@@ -15,7 +15,9 @@ namespace vs {
 namespace {
 
 constexpr const char* kNoTransaction = "no transaction is open on this connection";
-constexpr const char* kTransactionLost = "the connection was lost inside a transaction, whose changes were undone";
+// This one happens in service and may reach a user; the others name a misuse of the layer.
+constexpr const char* kTransactionLost =
+    "A conexão com o banco de dados caiu durante uma transação, cujas alterações foram desfeitas.";
 
 EDatabaseError ErrorOf(MYSQL* handle) {
     return EDatabaseError(mysql_error(handle), mysql_errno(handle));

@@ -112,7 +112,7 @@ TEST_F(ConnectionPoolTest, ABorrowerWaitsForAPlaceAndGivesUpAfterTheWait) {
     auto waiter = Pooled(pool);
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_NE(DatabaseErrorOf([&] { waiter->Connect(); }).find("no database connection came free"), std::string::npos);
+    EXPECT_NE(DatabaseErrorOf([&] { waiter->Connect(); }).find("Nenhuma conexão com o banco de dados ficou livre"), std::string::npos);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
     EXPECT_FALSE(waiter->Connected());
 

@@ -111,7 +111,7 @@ TEST_F(TransactionTest, ASessionLostInsideATransactionIsNotReplacedInTheMiddleOf
          }},
         {"closed by the program", [this] { connection.Disconnect(); }},
     };
-    const std::string lost = "the connection was lost inside a transaction, whose changes were undone";
+    const std::string lost = "A conexão com o banco de dados caiu durante uma transação, cujas alterações foram desfeitas.";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         {
