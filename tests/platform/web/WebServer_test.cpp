@@ -491,11 +491,13 @@ TEST_F(WebServerTest, FilesAndNewSessionsNeverWaitForTheWorkers)
 {
     StartServer([](TWebServerOptions& o) { o.workerThreads = 1; });
     const TPage page = NewPage();
+    TWebProbe::holdSlowEvents = true;  // the only worker stays busy until both are answered
     auto slow = std::async(std::launch::async, [&] { return Event(page, "BTNLENTO", "click").status; });
     while (TWebProbe::eventsRunning == 0) std::this_thread::yield();
     EXPECT_EQ(HttpGet(port, "/vsweb.js").status, 200u);
     EXPECT_EQ(HttpGet(port, "/").status, 302u);
-    EXPECT_EQ(TWebProbe::eventsRunning, 1);  // both answered while the slow event still ran
+    EXPECT_EQ(TWebProbe::eventsRunning, 1);
+    TWebProbe::holdSlowEvents = false;
     EXPECT_EQ(slow.get(), 200u);
 }
 

@@ -13,6 +13,7 @@ std::atomic<bool> TWebProbe::dataWasNullDuringCreation{false};
 std::atomic<bool> TWebProbe::freedOnRequestThread{false};
 std::atomic<int> TWebProbe::eventsRunning{0};
 std::atomic<int> TWebProbe::maxEventsRunning{0};
+std::atomic<bool> TWebProbe::holdSlowEvents{false};
 
 void TWebProbe::Reset()
 {
@@ -21,6 +22,7 @@ void TWebProbe::Reset()
     dataWasNullDuringCreation = false;
     eventsRunning = 0;
     maxEventsRunning = 0;
+    holdSlowEvents = false;
 }
 
 TTestUserSession::TTestUserSession()
@@ -154,6 +156,10 @@ void TfrmTeste::btnLentoAsyncClick()
     while (running > seen && !TWebProbe::maxEventsRunning.compare_exchange_weak(seen, running)) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Held at most 5 s, so that a server that wrongly waits for this event still answers.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (TWebProbe::holdSlowEvents && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     --TWebProbe::eventsRunning;
     edtNOME->SetText(edtNOME->Text() + "+");
 }

@@ -25,6 +25,7 @@ struct TWebProbe {
     static std::atomic<bool> freedOnRequestThread;
     static std::atomic<int> eventsRunning;
     static std::atomic<int> maxEventsRunning;
+    static std::atomic<bool> holdSlowEvents;  // the slow event lasts while it is set (5 s at most)
     static void Reset();
 };
 
