@@ -352,17 +352,13 @@ TEST_F(WebServerTest, EventsOfOneSessionRunOneAfterTheOther)
 
 TEST_F(WebServerTest, AWaiterPastTheLockTimeOutFailsCleanly)
 {
-    // 300 ms each, the waiters looking every 100 ms: the second gets the session at 300 to
-    // 400 ms, the third could not before 600 ms.
-    StartServer({}, 550ms);
     const TPage page = NewPage();
-    std::vector<std::future<unsigned>> calls;
-    for (int i = 0; i < 3; ++i)
-        calls.push_back(std::async(std::launch::async, [&] { return Event(page, "BTNLENTO", "click").status; }));
-    std::map<unsigned, int> statuses;
-    for (auto& call : calls) ++statuses[call.get()];
-    EXPECT_EQ(statuses[200], 2);
-    EXPECT_EQ(statuses[503], 1);
+    TWebProbe::holdSlowEvents = true;  // the first event keeps the session past the 450 ms
+    auto first = std::async(std::launch::async, [&] { return Event(page, "BTNLENTO", "click").status; });
+    while (TWebProbe::eventsRunning == 0) std::this_thread::yield();
+    EXPECT_EQ(Event(page, "BTNLENTO", "click").status, 503u);
+    TWebProbe::holdSlowEvents = false;
+    EXPECT_EQ(first.get(), 200u);
     EXPECT_EQ(EventJson(page, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
 }
 
