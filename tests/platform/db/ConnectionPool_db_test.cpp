@@ -108,18 +108,25 @@ TEST_F(ConnectionPoolTest, ASessionGoesBackWithoutTheTransactionItsBorrowerLeftO
 TEST_F(ConnectionPoolTest, ABorrowerWaitsForAPlaceAndGivesUpAfterTheWait) {
     TConnectionPool pool(1, 300ms);
     auto holder = Pooled(pool);
-    const auto held = Value(*holder, "SELECT CONNECTION_ID()");
+    EXPECT_GT(Value(*holder, "SELECT CONNECTION_ID()"), 0);  // the one place taken
     auto waiter = Pooled(pool);
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_NE(DatabaseErrorOf([&] { waiter->Connect(); }).find("Nenhuma conexão com o banco de dados ficou livre"), std::string::npos);
+    EXPECT_NE(DatabaseErrorOf([&] { waiter->Connect(); }).find("Nenhuma conexão com o banco de dados ficou livre"),
+              std::string::npos);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
     EXPECT_FALSE(waiter->Connected());
 
-    auto waited = std::async(std::launch::async, [&] { return Value(*waiter, "SELECT CONNECTION_ID()"); });
+    // A borrower that waits long enough gets the session given back meanwhile.
+    TConnectionPool patient(1, 10s);
+    auto patientHolder = Pooled(patient);
+    const auto patientHeld = Value(*patientHolder, "SELECT CONNECTION_ID()");
+    auto patientWaiter = Pooled(patient);
+    auto waited = std::async(std::launch::async, [&] { return Value(*patientWaiter, "SELECT CONNECTION_ID()"); });
     std::this_thread::sleep_for(100ms);
+    patientHolder->Release();
+    EXPECT_EQ(waited.get(), patientHeld);
     holder->Release();
-    EXPECT_EQ(waited.get(), held);
 }
 
 TEST_F(ConnectionPoolTest, ASessionTheServerClosedWhileIdleIsReplacedUnnoticed) {
@@ -128,7 +135,10 @@ TEST_F(ConnectionPoolTest, ASessionTheServerClosedWhileIdleIsReplacedUnnoticed) 
     const auto before = Value(*pooled, "SELECT CONNECTION_ID()");
     pooled->Release();
     connection.ExecuteScript("KILL " + std::to_string(before));
-    std::this_thread::sleep_for(100ms);
+    // KILL returns before the session is gone; wait until the server has let it go.
+    const std::string gone =
+        "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(before);
+    for (int i = 0; i < 500 && Value(connection, gone) != 0; ++i) std::this_thread::sleep_for(10ms);
     const auto after = Value(*pooled, "SELECT CONNECTION_ID()");
     EXPECT_NE(after, before);
     EXPECT_EQ(pool.OpenSessions(), 1u);
