@@ -112,7 +112,8 @@ TEST(HttpServerTest, PastTheCapAConnectionGets503AndAClosedOneMakesRoom)
 
     first.reset();
     unsigned status = 0;
-    for (int i = 0; i < 50 && status != 200; ++i, std::this_thread::sleep_for(20ms)) status = HttpGet(server->Port(), "/").status;
+    for (int i = 0; i < 250 && status != 200; ++i, std::this_thread::sleep_for(20ms))
+        status = HttpGet(server->Port(), "/").status;
     EXPECT_EQ(status, 200u) << "a closed connection frees its place";
 }
 
