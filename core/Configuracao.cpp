@@ -62,9 +62,8 @@ void CarregaConfiguracao(const std::string& pastaAplicacao)
     c.Https = ini.ReadInteger("SERVIDOR", "https", 0) == 1;
     c.MaxConexoes = std::max(1, ini.ReadInteger("SERVIDOR", "max_conexoes", c.MaxConexoes));
     c.MaxSessoes = Positivo(ini.ReadInteger("SERVIDOR", "max_sessoes", c.MaxSessoes), c.MaxSessoes);
-    c.SessoesPorMinuto = ini.ReadInteger("SERVIDOR", "sessoes_por_minuto", c.SessoesPorMinuto);
-    if (c.SessoesPorMinuto < 0)
-        c.SessoesPorMinuto = TConfiguracao().SessoesPorMinuto;  // a negative count: the default
+    if (const int porMinuto = ini.ReadInteger("SERVIDOR", "sessoes_por_minuto", c.SessoesPorMinuto); porMinuto >= 0)
+        c.SessoesPorMinuto = porMinuto;  // 0 turns the limit off; a negative count keeps the default
     c.ExpiraAnonimaMinutos =
         Positivo(ini.ReadInteger("SERVIDOR", "expira_anonima", c.ExpiraAnonimaMinutos), c.ExpiraAnonimaMinutos);
     c.ArquivoLog = ini.ReadString("LOG", "arquivo", c.PastaAplicacao + "Vendrasol.log");

@@ -28,11 +28,10 @@
 // One connection serves one thread at a time (the web layer runs one request of a
 // session at a time); it is not locked.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <memory>
 
 #include "platform/db/ServerSession.h"
 

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "support/TempFolder.h"
 #include "support/TestDatabase.h"
 
 namespace vs::test {
@@ -25,7 +26,7 @@ public:
     const TestServer& Server() const { return server_; }
 
 private:
-    std::string folder_;
+    TempFolder folder_;  // the server's files and the script's output; removed last
     TestServer server_;
 };
 
