@@ -97,6 +97,8 @@ std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& log
     query.Close();
 
     TVezDeVerificacao vez(endereco);
+    if (candidatos.empty())
+        vez.ConfereFicticia(senha);
     for (const auto& [usuario, armazenada] : candidatos) {
         if (HashAcimaDoLimite(armazenada))
             GravaLog("ProcuraUsuario: a senha do usuário " + std::to_string(usuario.Codigo) +

@@ -7,11 +7,14 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <thread>
 
 namespace vs {
 namespace {
+
+std::atomic<unsigned long long> hashesConferidos{0};
 
 void IniciaSodium()
 {
@@ -50,6 +53,26 @@ bool VerificaHash(const std::string& hash, const std::string& texto)
 {
     IniciaSodium();
     return crypto_pwhash_str_verify(hash.c_str(), texto.data(), texto.size()) == 0;
+}
+
+// Whether `hash` is a well-formed argon2id hash at the interactive cost, whose check
+// takes as long as the fixed one's.
+bool CustoInterativo(const std::string& hash)
+{
+    return crypto_pwhash_str_needs_rehash(hash.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+}
+
+// A hash of a random text, made once, with the parameters of the stored ones.
+const std::string& HashFicticio()
+{
+    static const std::string hash = [] {
+        IniciaSodium();
+        unsigned char aleatorio[32];
+        randombytes_buf(aleatorio, sizeof aleatorio);
+        return GeraHashSenha(std::string_view(reinterpret_cast<const char*>(aleatorio), sizeof aleatorio));
+    }();
+    return hash;
 }
 
 }  // namespace
@@ -145,12 +168,37 @@ TVezDeVerificacao::~TVezDeVerificacao()
 
 bool TVezDeVerificacao::Confere(std::string_view armazenada, std::string_view senha)
 {
-    if (armazenada.empty())
-        return false;
     const std::string texto = LowerCase(senha);
-    if (EhHash(armazenada))
-        return !HashAcimaDoLimite(armazenada) && VerificaHash(std::string(armazenada), texto);
-    return IguaisEmTempoConstante(std::string(armazenada), Criptografa(texto));
+    bool confere = false;
+    bool custoCheio = false;
+    if (EhHash(armazenada)) {
+        if (!HashAcimaDoLimite(armazenada)) {
+            const std::string hash(armazenada);  // libsodium reads a C string
+            confere = VerificaHash(hash, texto);
+            custoCheio = CustoInterativo(hash);
+        }
+    } else if (!armazenada.empty()) {
+        confere = IguaisEmTempoConstante(std::string(armazenada), Criptografa(texto));
+    }
+    // A scrambled, empty, malformed, refused or cheaper hash is refused sooner than by a
+    // real check: the fixed hash's check makes up the time. (A match says more than
+    // its time, so it needs none.)
+    if (custoCheio)
+        ++hashesConferidos;
+    else if (!confere)
+        ConfereFicticia(texto);
+    return confere;
+}
+
+void TVezDeVerificacao::ConfereFicticia(std::string_view senha)
+{
+    static_cast<void>(VerificaHash(HashFicticio(), LowerCase(senha)));
+    ++hashesConferidos;
+}
+
+unsigned long long HashesConferidos()
+{
+    return hashesConferidos;
 }
 
 std::string GeraHashSenha(std::string_view senha)

@@ -8,8 +8,11 @@
 // A hash check takes about 64 MB and a good share of a core, so the process runs only a
 // few at once, in turns shared fairly among the client addresses (TVezesDeVerificacao):
 // a guessing attack cannot take every worker thread and the memory with it, nor keep a
-// user from another address waiting. A stored hash that asks for more than the
-// interactive limits is never checked (it would multiply that cost).
+// user from another address waiting. A refused password costs one hash check at the
+// interactive cost, whatever its stored form, and a look-up that found nobody makes one
+// against a fixed hash, so the time of an answer does not tell which IDs exist. A stored
+// hash that asks for more than the interactive limits is never checked (it would
+// multiply that cost).
 
 #include <chrono>
 #include <condition_variable>
@@ -83,12 +86,19 @@ public:
 
     // Whether the typed `senha` (lower-cased here) matches the stored `armazenada`, in
     // either form. An empty stored value, a malformed hash and a hash over the
-    // interactive limits never match.
+    // interactive limits never match. A refusal costs one hash check at the interactive
+    // cost, whatever the stored form.
     bool Confere(std::string_view armazenada, std::string_view senha);
+    // One hash check against a fixed hash, for a look-up that found no stored password.
+    void ConfereFicticia(std::string_view senha);
 
 private:
     TVezesDeVerificacao& Vezes_;
     std::string Endereco_;
 };
+
+// The hash checks at the interactive cost that the process has made, against stored
+// hashes and against the fixed one.
+unsigned long long HashesConferidos();
 
 }  // namespace vs
