@@ -140,7 +140,7 @@ void TfrmAcesso::Autentica()
         return;
     }
 
-    const auto usuario = ProcuraUsuario(dm, login, edtUSR_SENHA->Text());
+    const auto usuario = ProcuraUsuario(dm, login, edtUSR_SENHA->Text(), endereco);
     if (!usuario) {
         if (LimiteAcesso().RegistraFalha(login, endereco))
             GravaLog("Acesso: tentativas de entrada vindas de " + endereco + " suspensas por " +

@@ -76,7 +76,8 @@ TAdministradorInicial_Resultado GaranteAdministradorInicial(TDM& dm, const TAdmi
     return TAdministradorInicial_Resultado::Inserido;
 }
 
-std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& login, const std::string& senha)
+std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& login, const std::string& senha,
+                                                 const std::string& endereco)
 {
     // The password is checked here, not in SQL: a hashed password cannot be compared
     // there, and the scrambled one is compared the same way.
@@ -87,18 +88,25 @@ std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& log
                   "AND USUARIOS.USR_STATUS = 1"});
     query.ParamByName("USR_LOGIN").AsString(Criptografa(LowerCase(login)));
     query.Open();
-    std::optional<TUsuarioEncontrado> encontrado;
-    for (query.First(); !query.Eof() && !encontrado; query.Next()) {
-        const std::string armazenada = query.FieldByName("USR_SENHA").AsString();
-        if (HashAcimaDoLimite(armazenada))
-            GravaLog("ProcuraUsuario: a senha do usuário " + query.FieldByName("USR_CODIGO").AsString() +
-                     " está guardada com custo acima do limite interativo e não é conferida.");
-        else if (SenhaConfere(armazenada, senha))
-            encontrado = TUsuarioEncontrado{static_cast<std::int32_t>(query.FieldByName("USR_CODIGO").AsInteger()),
-                                            static_cast<std::int32_t>(query.FieldByName("USR_TIPO").AsInteger())};
-    }
+    std::vector<std::pair<TUsuarioEncontrado, std::string>> candidatos;  // each with its stored password
+    for (query.First(); !query.Eof(); query.Next())
+        candidatos.emplace_back(
+            TUsuarioEncontrado{static_cast<std::int32_t>(query.FieldByName("USR_CODIGO").AsInteger()),
+                               static_cast<std::int32_t>(query.FieldByName("USR_TIPO").AsInteger())},
+            query.FieldByName("USR_SENHA").AsString());
     query.Close();
-    return encontrado;
+
+    TVezDeVerificacao vez(endereco);
+    if (candidatos.empty())
+        vez.ConfereFicticia(senha);
+    for (const auto& [usuario, armazenada] : candidatos) {
+        if (HashAcimaDoLimite(armazenada))
+            GravaLog("ProcuraUsuario: a senha do usuário " + std::to_string(usuario.Codigo) +
+                     " está guardada com custo acima do limite interativo e não é conferida.");
+        if (vez.Confere(armazenada, senha))
+            return usuario;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::int32_t> ContasAtivas(TDM& dm, std::int32_t codigoUsuario)

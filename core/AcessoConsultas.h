@@ -31,9 +31,12 @@ struct TUsuarioEncontrado {
 };
 
 // The first active user whose e-mail or ID is the lower-cased `login` (scrambled) and
-// whose password matches `senha` in either stored form. Neither text is trimmed.
-// Errors pass.
-std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& login, const std::string& senha);
+// whose password matches `senha` in either stored form. Neither text is trimmed. The
+// passwords are checked in one turn of the client at `endereco` (SenhaUsuario.h), and a
+// look-up that finds nobody makes a check as well, so the answer takes as long whether
+// or not the ID exists. Errors pass, ESenhaOcupada among them.
+std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& login, const std::string& senha,
+                                                 const std::string& endereco);
 
 // The codes of the user's active subscriber accounts. Errors pass.
 std::vector<std::int32_t> ContasAtivas(TDM& dm, std::int32_t codigoUsuario);

@@ -17,8 +17,8 @@
 //   [ACESSO]   falhas_por_id, falhas_por_endereco, bloqueio_segundos,
 //              bloqueio_maximo_segundos: the limits on password guessing (core/LimiteAcesso),
 //              default 5, 20, 30, 900
-//              verificacoes_simultaneas: password hash checks at once (core/SenhaUsuario),
-//              default 0: half the processor's cores, 1 to 4
+//              verificacoes_simultaneas: password checks at once, one per client address
+//              (core/SenhaUsuario), default 0: half the processor's cores, 1 to 4
 //   [ADMIN]    id, email, nome, senha: the initial administrator, used only while the
 //              user table is empty; senha in the scrambled form, like the database password
 //

@@ -2,17 +2,19 @@
 
 #include "core/Criptografia.h"
 #include "platform/rtl/Text.h"
+#include "platform/web/SessionRate.h"
 
 #include <sodium.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace vs {
 namespace {
+
+std::atomic<unsigned long long> hashesConferidos{0};
 
 void IniciaSodium()
 {
@@ -46,63 +48,32 @@ long long Parametro(std::string_view hash, std::string_view nome)
     return -1;
 }
 
-// Turns for the hash checks: a counting semaphore with a bounded queue.
-class TVerificacoes {
-public:
-    TVerificacoes()
-        : Limite_(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u)), Espera_(std::chrono::seconds(1))
-    {
-    }
-
-    void Configura(unsigned limite, std::chrono::milliseconds espera)
-    {
-        std::lock_guard lock(Mutex_);
-        Limite_ = std::max(1u, limite);
-        Espera_ = espera;
-    }
-
-    void Entra()
-    {
-        std::unique_lock lock(Mutex_);
-        if (EmUso_ >= Limite_ && Esperando_ >= Limite_) throw ESenhaOcupada();
-        ++Esperando_;
-        const bool vez = Livre_.wait_for(lock, Espera_, [this] { return EmUso_ < Limite_; });
-        --Esperando_;
-        if (!vez) throw ESenhaOcupada();
-        ++EmUso_;
-    }
-
-    void Sai()
-    {
-        {
-            std::lock_guard lock(Mutex_);
-            --EmUso_;
-        }
-        Livre_.notify_one();
-    }
-
-private:
-    std::mutex Mutex_;
-    std::condition_variable Livre_;
-    unsigned Limite_;
-    std::chrono::milliseconds Espera_;
-    unsigned EmUso_ = 0;
-    unsigned Esperando_ = 0;
-};
-
-TVerificacoes& Verificacoes()
+// One argon2id check of the lower-cased `texto`; whether it matched.
+bool VerificaHash(const std::string& hash, const std::string& texto)
 {
-    static TVerificacoes verificacoes;
-    return verificacoes;
+    IniciaSodium();
+    return crypto_pwhash_str_verify(hash.c_str(), texto.data(), texto.size()) == 0;
 }
 
-class TVez {
-public:
-    TVez() { Verificacoes().Entra(); }
-    ~TVez() { Verificacoes().Sai(); }
-    TVez(const TVez&) = delete;
-    TVez& operator=(const TVez&) = delete;
-};
+// Whether `hash` is a well-formed argon2id hash at the interactive cost, whose check
+// takes as long as the fixed one's.
+bool CustoInterativo(const std::string& hash)
+{
+    return crypto_pwhash_str_needs_rehash(hash.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+}
+
+// A hash of a random text, made once, with the parameters of the stored ones.
+const std::string& HashFicticio()
+{
+    static const std::string hash = [] {
+        IniciaSodium();
+        unsigned char aleatorio[32];
+        randombytes_buf(aleatorio, sizeof aleatorio);
+        return GeraHashSenha(std::string_view(reinterpret_cast<const char*>(aleatorio), sizeof aleatorio));
+    }();
+    return hash;
+}
 
 }  // namespace
 
@@ -111,9 +82,123 @@ ESenhaOcupada::ESenhaOcupada()
 {
 }
 
+TVezesDeVerificacao::TVezesDeVerificacao(unsigned simultaneas, std::chrono::milliseconds espera)
+    : Limite_(std::max(1u, simultaneas)), Espera_(espera)
+{
+}
+
+void TVezesDeVerificacao::Configura(unsigned simultaneas, std::chrono::milliseconds espera)
+{
+    std::lock_guard lock(Mutex_);
+    Limite_ = std::max(1u, simultaneas);
+    Espera_ = espera;
+    ChamaProximos();
+}
+
+void TVezesDeVerificacao::Entra(const std::string& endereco)
+{
+    const std::string cliente = TNewSessionRate::Key(endereco);
+    std::unique_lock lock(Mutex_);
+    const bool livre = EmUso_ < Limite_;  // then nobody waits: a freed turn is handed on at once
+    if (Clientes_.contains(cliente) || (!livre && Fila_.size() >= Limite_))
+        throw ESenhaOcupada();
+    Clientes_.insert(cliente);
+    if (livre) {
+        ++EmUso_;
+        return;
+    }
+    TPedido pedido;
+    Fila_.push_back(&pedido);
+    if (pedido.Chamado.wait_for(lock, Espera_, [&pedido] { return pedido.Vez; }))
+        return;
+    std::erase(Fila_, &pedido);
+    Clientes_.erase(cliente);
+    throw ESenhaOcupada();
+}
+
+void TVezesDeVerificacao::Sai(const std::string& endereco)
+{
+    std::lock_guard lock(Mutex_);
+    Clientes_.erase(TNewSessionRate::Key(endereco));
+    --EmUso_;
+    ChamaProximos();
+}
+
+std::size_t TVezesDeVerificacao::Esperando() const
+{
+    std::lock_guard lock(Mutex_);
+    return Fila_.size();
+}
+
+// Under Mutex_: hands the free turns to the first in the queue. The request is told
+// while the lock is held, as it lives on its waiting thread's stack.
+void TVezesDeVerificacao::ChamaProximos()
+{
+    while (EmUso_ < Limite_ && !Fila_.empty()) {
+        TPedido* pedido = Fila_.front();
+        Fila_.pop_front();
+        pedido->Vez = true;
+        ++EmUso_;
+        pedido->Chamado.notify_one();
+    }
+}
+
+TVezesDeVerificacao& VezesDeVerificacao()
+{
+    static TVezesDeVerificacao vezes(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u),
+                                     std::chrono::seconds(1));
+    return vezes;
+}
+
 void LimitaVerificacoes(unsigned simultaneas, std::chrono::milliseconds espera)
 {
-    Verificacoes().Configura(simultaneas, espera);
+    VezesDeVerificacao().Configura(simultaneas, espera);
+}
+
+TVezDeVerificacao::TVezDeVerificacao(std::string endereco, TVezesDeVerificacao& vezes)
+    : Vezes_(vezes), Endereco_(std::move(endereco))
+{
+    Vezes_.Entra(Endereco_);
+}
+
+TVezDeVerificacao::~TVezDeVerificacao()
+{
+    Vezes_.Sai(Endereco_);
+}
+
+bool TVezDeVerificacao::Confere(std::string_view armazenada, std::string_view senha)
+{
+    const std::string texto = LowerCase(senha);
+    bool confere = false;
+    bool custoCheio = false;
+    if (EhHash(armazenada)) {
+        if (!HashAcimaDoLimite(armazenada)) {
+            const std::string hash(armazenada);  // libsodium reads a C string
+            confere = VerificaHash(hash, texto);
+            custoCheio = CustoInterativo(hash);
+        }
+    } else if (!armazenada.empty()) {
+        confere = IguaisEmTempoConstante(std::string(armazenada), Criptografa(texto));
+    }
+    // A scrambled, empty, malformed, refused or cheaper hash is refused sooner than by a
+    // real check: the fixed hash's check makes up the time. (A match says more than
+    // its time, so it needs none.)
+    if (custoCheio)
+        ++hashesConferidos;
+    else if (!confere)
+        ConfereFicticia(texto);
+    return confere;
+}
+
+void TVezDeVerificacao::ConfereFicticia(std::string_view senha)
+{
+    static_cast<void>(VerificaHash(HashFicticio(), LowerCase(senha)));
+    ++hashesConferidos;
+}
+
+unsigned long long HashesConferidos()
+{
+    return hashesConferidos;
 }
 
 std::string GeraHashSenha(std::string_view senha)
@@ -136,22 +221,6 @@ bool HashAcimaDoLimite(std::string_view armazenada)
     return memoriaKiB < 0 || passos < 0 ||
            static_cast<unsigned long long>(memoriaKiB) * 1024 > crypto_pwhash_MEMLIMIT_INTERACTIVE ||
            static_cast<unsigned long long>(passos) > crypto_pwhash_OPSLIMIT_INTERACTIVE;
-}
-
-bool SenhaConfere(std::string_view armazenada, std::string_view senha)
-{
-    if (armazenada.empty())
-        return false;
-    const std::string texto = LowerCase(senha);
-    if (EhHash(armazenada)) {
-        if (HashAcimaDoLimite(armazenada))
-            return false;
-        IniciaSodium();
-        const std::string hash(armazenada);  // crypto_pwhash_str_verify reads a C string
-        TVez vez;
-        return crypto_pwhash_str_verify(hash.c_str(), texto.data(), texto.size()) == 0;
-    }
-    return IguaisEmTempoConstante(std::string(armazenada), Criptografa(texto));
 }
 
 }  // namespace vs

@@ -6,26 +6,29 @@
 // form (Criptografa) of the lower-cased text, and those still sign in.
 //
 // A hash check takes about 64 MB and a good share of a core, so the process runs only a
-// few at once (LimitaVerificacoes): as many more wait for a turn, for a short while; past
-// that a check fails at once with ESenhaOcupada, so a guessing attack cannot take every
-// worker thread and the memory with it. A stored hash that asks for more than the
-// interactive limits is never checked (it would multiply that cost).
+// few at once, in turns shared fairly among the client addresses (TVezesDeVerificacao):
+// a guessing attack cannot take every worker thread and the memory with it, nor keep a
+// user from another address waiting. A refused password costs one hash check at the
+// interactive cost, whatever its stored form, and a look-up that found nobody makes one
+// against a fixed hash, so the time of an answer does not tell which IDs exist. A stored
+// hash that asks for more than the interactive limits is never checked (it would
+// multiply that cost).
 
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace vs {
 
 // The argon2id hash string of the ASCII-lower-cased `senha`, salted afresh each call.
 // Throws std::runtime_error when libsodium cannot work (out of memory).
 std::string GeraHashSenha(std::string_view senha);
-
-// Whether the typed `senha` (lower-cased here) matches the stored `armazenada`, in
-// either form. An empty stored value, and a hash over the interactive limits, never
-// match. Throws ESenhaOcupada when no turn for a hash check came in time.
-bool SenhaConfere(std::string_view armazenada, std::string_view senha);
 
 // Whether `armazenada` is an argon2id hash whose memory or work exceeds the interactive
 // limits.
@@ -36,8 +39,66 @@ public:
     ESenhaOcupada();
 };
 
-// At most `simultaneas` hash checks at once, and as many waiting for a turn, each for
-// at most `espera`. Set at start-up; by default half the processor's cores, 1 to 4.
+// The turns for hash checks: at most `simultaneas` at once, and one per client (an IPv6
+// client counts by its /64 network). A client whose check is running or waiting is
+// refused at once; the others wait in the order they came, as many as there are turns,
+// each for at most `espera`; past that a client is refused at once. A freed turn goes to
+// the first in the queue, never to one that comes later.
+class TVezesDeVerificacao {
+public:
+    TVezesDeVerificacao(unsigned simultaneas, std::chrono::milliseconds espera);
+
+    void Configura(unsigned simultaneas, std::chrono::milliseconds espera);
+    // Waits for a turn for the client at `endereco`; throws ESenhaOcupada when refused.
+    void Entra(const std::string& endereco);
+    void Sai(const std::string& endereco);
+    std::size_t Esperando() const;
+
+private:
+    struct TPedido {
+        std::condition_variable Chamado;
+        bool Vez = false;
+    };
+
+    void ChamaProximos();
+
+    mutable std::mutex Mutex_;
+    unsigned Limite_;
+    std::chrono::milliseconds Espera_;
+    unsigned EmUso_ = 0;
+    std::deque<TPedido*> Fila_;                  // waiting, in the order they came
+    std::unordered_set<std::string> Clientes_;  // running or waiting
+};
+
+// The process's turns: by default half the processor's cores, 1 to 4, waiting up to a
+// second. Set at start-up.
+TVezesDeVerificacao& VezesDeVerificacao();
 void LimitaVerificacoes(unsigned simultaneas, std::chrono::milliseconds espera = std::chrono::seconds(1));
+
+// One sign-in's turn for its password checks, held from construction (which may throw
+// ESenhaOcupada) to destruction.
+class TVezDeVerificacao {
+public:
+    explicit TVezDeVerificacao(std::string endereco, TVezesDeVerificacao& vezes = VezesDeVerificacao());
+    ~TVezDeVerificacao();
+    TVezDeVerificacao(const TVezDeVerificacao&) = delete;
+    TVezDeVerificacao& operator=(const TVezDeVerificacao&) = delete;
+
+    // Whether the typed `senha` (lower-cased here) matches the stored `armazenada`, in
+    // either form. An empty stored value, a malformed hash and a hash over the
+    // interactive limits never match. A refusal costs one hash check at the interactive
+    // cost, whatever the stored form.
+    bool Confere(std::string_view armazenada, std::string_view senha);
+    // One hash check against a fixed hash, for a look-up that found no stored password.
+    void ConfereFicticia(std::string_view senha);
+
+private:
+    TVezesDeVerificacao& Vezes_;
+    std::string Endereco_;
+};
+
+// The hash checks at the interactive cost that the process has made, against stored
+// hashes and against the fixed one.
+unsigned long long HashesConferidos();
 
 }  // namespace vs

@@ -14,6 +14,8 @@
 namespace vs {
 namespace {
 
+const std::string kCliente = "192.0.2.1";
+
 TAdministradorInicial Administrador()
 {
     return TAdministradorInicial{"Chefe", "Chefe@Empresa.com.br", "José Chefe", "Senha-Forte"};
@@ -40,19 +42,19 @@ TEST_F(AcessoConsultasTest, EmptyTableGetsTheInitialAdministratorOnce)
     EXPECT_EQ(Valor("SELECT USR_EMAIL FROM USUARIOS"), Criptografa("chefe@empresa.com.br"));
     const std::string senha = Valor("SELECT USR_SENHA FROM USUARIOS");
     EXPECT_EQ(senha.rfind("$argon2id$", 0), 0u);
-    EXPECT_TRUE(SenhaConfere(senha, "senha-forte"));
+    EXPECT_TRUE(TVezDeVerificacao(kCliente).Confere(senha, "senha-forte"));
 
     EXPECT_EQ(GaranteAdministradorInicial(Dm(), Administrador()), TAdministradorInicial_Resultado::UsuariosExistem);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM USUARIOS"), "1");
 
     // He signs in by ID or e-mail, with the password in any case.
     for (const char* login : {"chefe", "CHEFE", "chefe@empresa.com.br"}) {
-        const auto achado = ProcuraUsuario(Dm(), login, "SENHA-forte");
+        const auto achado = ProcuraUsuario(Dm(), login, "SENHA-forte", kCliente);
         ASSERT_TRUE(achado.has_value()) << login;
         EXPECT_EQ(achado->Codigo, 1);
         EXPECT_EQ(achado->Tipo, 1);
     }
-    EXPECT_FALSE(ProcuraUsuario(Dm(), "chefe", "senha-fraca"));
+    EXPECT_FALSE(ProcuraUsuario(Dm(), "chefe", "senha-fraca", kCliente));
 }
 
 TEST_F(AcessoConsultasTest, MissingSettingInsertsNothing)
@@ -111,12 +113,23 @@ TEST_F(AcessoConsultasTest, LookUpFindsOnlyActiveUsersWithTheirExactCredentials)
              Caso{std::string(5000, 'a'), std::string(5000, 'b'), 0}, Caso{"ána", "ana123", 0},
          }) {
         SCOPED_TRACE(caso.login.substr(0, 20) + " / " + caso.senha.substr(0, 20));
-        const auto achado = ProcuraUsuario(Dm(), caso.login, caso.senha);
+        const auto achado = ProcuraUsuario(Dm(), caso.login, caso.senha, kCliente);
         EXPECT_EQ(achado ? achado->Codigo : 0, caso.codigo);
         if (achado) {
             EXPECT_EQ(achado->Tipo, caso.codigo == 1 || caso.codigo == 4 ? 1 : 2);
         }
     }
+}
+
+// The look-up checks in its address's turn, whether or not the ID exists.
+TEST_F(AcessoConsultasTest, TheLookUpTakesItsAddresssTurnWhetherOrNotTheIdExists)
+{
+    InsereUsuario(1, "ana", Criptografa("ana123"), 1);
+    TVezDeVerificacao outra("198.51.100.7");  // another sign-in from there is being checked
+    for (const char* login : {"ana", "ninguem"})
+        EXPECT_THROW(ProcuraUsuario(Dm(), login, "ana123", "198.51.100.7"), ESenhaOcupada) << login;
+    const auto achado = ProcuraUsuario(Dm(), "ana", "ana123", "198.51.100.8");
+    EXPECT_EQ(achado ? achado->Codigo : 0, 1);
 }
 
 TEST_F(AcessoConsultasTest, ActiveAccountsAndOwnershipOfAnAccount)

@@ -8,8 +8,11 @@
 #include "core/Navegacao.h"
 #include "core/ScriptsDialogo.h"
 #include "core/ScriptsNotificacao.h"
+#include "core/SenhaUsuario.h"
 #include "platform/web/FormText.h"
 #include "platform/web/IWApplication.h"
+
+#include <sodium.h>
 
 #include <algorithm>
 #include <map>
@@ -229,6 +232,34 @@ TEST_F(AcessoTest, AnAddressLockedOutIsLoggedOnceAndOthersGoOn)
     aplicacao_.SetIP("203.0.113.10");
     Acessa("ana", "ana123");
     EXPECT_EQ(Usuario().Codigo, 1);
+}
+
+// Whatever the typed ID and however its password is kept, a refused sign-in makes one
+// hash check at full cost (against the user's hash, or else against a fixed one), so the
+// time of the answer does not tell which IDs exist.
+TEST_F(AcessoTest, EveryRefusedSignInMakesOneFullHashCheck)
+{
+    const std::string hash = GeraHashSenha("certa");
+    std::string custosa = hash;
+    custosa.replace(custosa.find("m=65536"), 7, "m=262144");
+    char barata[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(barata, "certa", 5, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
+    InsereUsuario(1, "argon", hash, 1);
+    InsereUsuario(2, "antiga", Criptografa("certa"), 1);
+    InsereUsuario(3, "vazia", "", 1);
+    InsereUsuario(4, "inativa", hash, 1, 0);
+    InsereUsuario(5, "inativa-antiga", Criptografa("certa"), 1, 0);
+    InsereUsuario(6, "custosa", custosa, 1);
+    InsereUsuario(7, "barata", barata, 1);
+    InsereUsuario(8, "quebrada", "$argon2id$lixo", 1);
+    for (const char* login :
+         {"argon", "antiga", "vazia", "inativa", "inativa-antiga", "custosa", "barata", "quebrada", "ninguem"}) {
+        const auto antes = HashesConferidos();
+        EXPECT_EQ(Acessa(login, "errada").initScripts, std::vector<std::string>{kInvalido}) << login;
+        EXPECT_EQ(HashesConferidos() - antes, 1u) << login;
+    }
+    Acessa("barata", "certa");
+    EXPECT_EQ(Usuario().Codigo, 7) << "a cheaper hash still signs its user in";
 }
 
 TEST_F(AcessoTest, SubscriberUserWithOneActiveAccountGoesToItsStartPage)

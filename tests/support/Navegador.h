@@ -1,9 +1,11 @@
 #pragma once
 // A browser for the tests that drive the web layer's dispatcher without a socket: it
 // sends each request the way a browser does (a form-encoded body) and keeps the session
-// cookie that the answers set, so its session's requests are admitted.
+// cookie that the answers set, so its session's requests are admitted. Its requests come
+// from `endereco` (none when not given).
 
 #include <string>
+#include <utility>
 
 #include "platform/web/WebDispatcher.h"
 
@@ -11,7 +13,10 @@ namespace vs::test {
 
 class TNavegador {
 public:
-    explicit TNavegador(TWebDispatcher& dispatcher) : dispatcher_(dispatcher) {}
+    explicit TNavegador(TWebDispatcher& dispatcher, std::string endereco = "")
+        : dispatcher_(dispatcher), endereco_(std::move(endereco))
+    {
+    }
 
     http::Response Chama(const std::string& metodo, const std::string& alvo, const std::string& corpo = "")
     {
@@ -19,6 +24,7 @@ public:
         pedido.method = metodo;
         pedido.target = alvo;
         pedido.body = corpo;
+        pedido.clientAddress = endereco_;
         if (!corpo.empty()) pedido.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
         if (!cookie_.empty()) pedido.headers.emplace_back("cookie", cookie_);
         http::Response resposta = dispatcher_.Handle(pedido);
@@ -30,6 +36,7 @@ public:
 
 private:
     TWebDispatcher& dispatcher_;
+    std::string endereco_;
     std::string cookie_;
 };
 
