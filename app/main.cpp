@@ -76,8 +76,9 @@ int main(int argc, char** argv)
         options.newSessionsPerMinute = static_cast<unsigned>(vs::Configuracao().SessoesPorMinuto);
         options.anonymousTimeout = std::chrono::minutes(vs::Configuracao().ExpiraAnonimaMinutos);
         options.extraForms = vs::PaginasRegistradas();
-        // A request holds at most one database session: one per worker thread is enough.
-        vs::PoolDeConexoes().SetLimit(options.workerThreads);
+        // Requests held up on a locked table keep neither every worker nor every
+        // connection: the pool leaves a quarter of the workers free of the database.
+        vs::DimensionaPoolDeConexoes(options.workerThreads);
         vs::TWebServer server(vs::RegisteredServerController()(), vs::RegisteredMainForm(), options);
         server.Start();
         std::cout << "vendrasol: serving on " << vs::Configuracao().Endereco << ":" << server.Port() << std::endl;

@@ -8,6 +8,8 @@
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Numbers.h"
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +20,9 @@ namespace {
 
 constexpr int kSegundosEsperaTrava = 10;
 constexpr int kLimiteConsultaPadrao = 10;  // seconds a statement may run
+// How long a statement waits on the server before its connection leaves its place in
+// the pool to other requests.
+constexpr std::chrono::milliseconds kEsperaQueLiberaLugar{500};
 
 // One line per field: `modelo` with '@' standing for the field's name, followed by
 // `separador` on every line but the last.
@@ -78,6 +83,12 @@ TConnectionPool& PoolDeConexoes()
 {
     static TConnectionPool pool;
     return pool;
+}
+
+void DimensionaPoolDeConexoes(unsigned trabalhadores)
+{
+    PoolDeConexoes().SetLimit(std::max(1u, trabalhadores / 4));
+    PoolDeConexoes().SetHeldUpRoom(trabalhadores / 2, kEsperaQueLiberaLugar);
 }
 
 void TDM::ConectaPelaConfiguracao()

@@ -74,8 +74,15 @@ private:
     void ConectaPelaConfiguracao();
 };
 
-// The database sessions that every data module borrows from, one at a time per request:
-// as many as the web server has worker threads (main sets the limit; 16 until then).
+// The database sessions that every data module borrows from, one at a time per request
+// (16 places until DimensionaPoolDeConexoes sizes it).
 TConnectionPool& PoolDeConexoes();
+
+// Sizes the pool for a web server of `trabalhadores` worker threads: a quarter of them
+// may run statements on the pool's places; a statement held up on the server (a locked
+// table) for half a second leaves its place to others, up to half of the workers more.
+// So the last quarter of the workers never waits on the database, and the connections
+// stay at most three quarters of the workers.
+void DimensionaPoolDeConexoes(unsigned trabalhadores);
 
 }  // namespace vs

@@ -25,6 +25,13 @@ std::size_t TConnectionPool::Limit() const {
     return limit_;
 }
 
+void TConnectionPool::SetHeldUpRoom(std::size_t room, std::chrono::milliseconds after) {
+    std::lock_guard lock(mutex_);
+    heldUpRoom_ = room;
+    heldUpAfter_ = after;
+    returned_.notify_all();
+}
+
 std::unique_ptr<TServerSession> TConnectionPool::TakeIdle(const TConnectionSettings& settings,
                                                           Clock::time_point& since) {
     const auto found = std::find_if(idle_.begin(), idle_.end(),
@@ -36,9 +43,64 @@ std::unique_ptr<TServerSession> TConnectionPool::TakeIdle(const TConnectionSetti
     return session;
 }
 
-void TConnectionPool::PlaceFreed() {
-    --open_;
+std::unique_ptr<TServerSession> TConnectionPool::Lend(std::unique_ptr<TServerSession> session) {
+    lent_.push_back(TLent{session.get(), false});
+    return session;
+}
+
+bool TConnectionPool::Unlend(const TServerSession& session) {
+    const auto found =
+        std::find_if(lent_.begin(), lent_.end(), [&](const TLent& lent) { return lent.session == &session; });
+    if (found == lent_.end()) return false;
+    const bool heldUp = found->heldUp;
+    lent_.erase(found);
+    return heldUp;
+}
+
+void TConnectionPool::Closed(bool heldUp) {
+    if (heldUp)
+        --heldUp_;
+    else
+        --placed_;
     returned_.notify_one();
+}
+
+bool TConnectionPool::HeldUp(const TLent& lent, Clock::time_point now) const {
+    const auto since = lent.session->AtWorkSince();
+    return !lent.heldUp && since && now - *since >= heldUpAfter_;
+}
+
+bool TConnectionPool::FreeAHeldUpPlace(Clock::time_point now) {
+    if (heldUp_ >= heldUpRoom_) return false;
+    const auto found = std::find_if(lent_.begin(), lent_.end(), [&](const TLent& lent) { return HeldUp(lent, now); });
+    if (found == lent_.end()) return false;
+    found->heldUp = true;
+    ++heldUp_;
+    --placed_;
+    return true;
+}
+
+bool TConnectionPool::Stuck(Clock::time_point now) const {
+    if (heldUpRoom_ == 0 || heldUp_ < heldUpRoom_) return false;
+    // Not while a session is opened, checked or closed outside the lock: it is about to
+    // serve other work or to leave room.
+    const auto heldUpLent = std::count_if(lent_.begin(), lent_.end(), [](const TLent& lent) { return lent.heldUp; });
+    if (lent_.size() + idle_.size() != placed_ + heldUp_ || static_cast<std::size_t>(heldUpLent) != heldUp_)
+        return false;
+    return std::all_of(lent_.begin(), lent_.end(),
+                       [&](const TLent& lent) { return lent.heldUp || HeldUp(lent, now); });
+}
+
+// A session that is not at work now may begin a statement at any moment: it is looked at
+// again at most `heldUpAfter_` from now.
+TConnectionPool::Clock::time_point TConnectionPool::NextHeldUpCheck(Clock::time_point now) const {
+    if (heldUpRoom_ == 0) return Clock::time_point::max();
+    Clock::time_point next = now + heldUpAfter_;
+    for (const TLent& lent : lent_) {
+        const auto since = lent.session->AtWorkSince();
+        if (!lent.heldUp && since && *since + heldUpAfter_ > now) next = std::min(next, *since + heldUpAfter_);
+    }
+    return next;
 }
 
 std::unique_ptr<TServerSession> TConnectionPool::Borrow(const TConnectionSettings& settings) {
@@ -47,69 +109,93 @@ std::unique_ptr<TServerSession> TConnectionPool::Borrow(const TConnectionSetting
     for (;;) {
         Clock::time_point since;
         if (auto session = TakeIdle(settings, since)) {
-            if (Clock::now() - since <= idleCheck_) return session;
+            if (Clock::now() - since <= idleCheck_) return Lend(std::move(session));
             lock.unlock();
-            if (session->Alive()) return session;
-            session.reset();  // the server let it go: close our end, then look again
+            const bool alive = session->Alive();
+            if (!alive) session.reset();  // the server let it go: close our end, then look again
             lock.lock();
-            PlaceFreed();
+            if (alive) return Lend(std::move(session));
+            Closed(false);
             continue;
         }
         std::unique_ptr<TServerSession> stale;  // an idle session of other settings, closed to make room
-        if (open_ >= limit_ && !idle_.empty()) {
+        if (placed_ >= limit_ && !idle_.empty()) {
             stale = std::move(idle_.back().session);
             idle_.pop_back();
-            --open_;
+            --placed_;
         }
-        if (open_ < limit_) {
-            ++open_;
+        if (placed_ < limit_) {
+            ++placed_;
             lock.unlock();
             stale.reset();
+            std::unique_ptr<TServerSession> session;
             try {
-                return std::make_unique<TServerSession>(settings);
+                session = std::make_unique<TServerSession>(settings);
             } catch (...) {
                 lock.lock();
-                PlaceFreed();
+                Closed(false);
                 throw;
             }
+            lock.lock();
+            return Lend(std::move(session));
         }
-        if (returned_.wait_until(lock, deadline) == std::cv_status::timeout && open_ >= limit_ && idle_.empty())
-            // Unlike a misuse of this layer, this may happen in service and reach a user.
+        const auto now = Clock::now();
+        if (FreeAHeldUpPlace(now)) continue;
+        // Unlike a misuse of this layer, these two may happen in service and reach a user.
+        if (Stuck(now))
+            throw EDatabaseError("O banco de dados não está atendendo: todas as " + std::to_string(placed_ + heldUp_) +
+                                 " conexões aguardam comandos demorados.");
+        if (now >= deadline)
             throw EDatabaseError("Nenhuma conexão com o banco de dados ficou livre em " +
                                  std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait_).count()) +
                                  " s: todas as " + std::to_string(limit_) + " estão em uso.");
+        returned_.wait_until(lock, std::min(deadline, NextHeldUpCheck(now)));
     }
 }
 
 void TConnectionPool::GiveBack(std::unique_ptr<TServerSession> session) {
     if (!session) return;
-    {
-        std::lock_guard lock(mutex_);
-        if (open_ <= limit_) {
-            idle_.push_front(TIdle{std::move(session), Clock::now()});
-            returned_.notify_one();
-            return;
+    std::unique_lock lock(mutex_);
+    const bool heldUp = Unlend(*session);
+    if (heldUp ? placed_ < limit_ : placed_ <= limit_) {
+        if (heldUp) {
+            --heldUp_;
+            ++placed_;
         }
-        PlaceFreed();  // the limit was lowered meanwhile
+        idle_.push_front(TIdle{std::move(session), Clock::now()});
+        returned_.notify_one();
+        return;
     }
-    session.reset();  // closed outside the lock
+    // The limit was lowered meanwhile, or a held-up session finds every place taken.
+    lock.unlock();
+    session.reset();
+    lock.lock();
+    Closed(heldUp);
 }
 
 void TConnectionPool::Discard(std::unique_ptr<TServerSession> session) {
     if (!session) return;
+    std::unique_lock lock(mutex_);
+    const bool heldUp = Unlend(*session);
+    lock.unlock();
     session.reset();
-    std::lock_guard lock(mutex_);
-    PlaceFreed();
+    lock.lock();
+    Closed(heldUp);
 }
 
 std::size_t TConnectionPool::OpenSessions() const {
     std::lock_guard lock(mutex_);
-    return open_;
+    return placed_ + heldUp_;
 }
 
 std::size_t TConnectionPool::IdleSessions() const {
     std::lock_guard lock(mutex_);
     return idle_.size();
+}
+
+std::size_t TConnectionPool::HeldUpSessions() const {
+    std::lock_guard lock(mutex_);
+    return heldUp_;
 }
 
 }  // namespace vs

@@ -83,7 +83,22 @@ bool TServerSession::Alive() {
 }
 
 bool TServerSession::RollBack() {
+    const TAtWork atWork(*this);
     return mysql_real_query(handle_, "ROLLBACK", 8) == 0;
+}
+
+std::optional<TServerSession::Clock::time_point> TServerSession::AtWorkSince() const {
+    const Clock::rep since = atWorkSince_.load(std::memory_order_relaxed);
+    if (since == 0) return std::nullopt;
+    return Clock::time_point(Clock::duration(since));
+}
+
+TServerSession::TAtWork::TAtWork(TServerSession& session) : session_(session) {
+    session_.atWorkSince_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+TServerSession::TAtWork::~TAtWork() {
+    session_.atWorkSince_.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace vs

@@ -4,6 +4,10 @@
 // close with it. A connection opens one of its own or borrows one from a pool
 // (ConnectionPool.h). Internal to the data-access layer.
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/db/StatementCache.h"
@@ -26,6 +30,22 @@ struct TConnectionSettings {
 
 class TServerSession {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    // Marks the session at work on the server (a statement or a command waiting for its
+    // answer) for as long as it lives, so that the pool can tell a statement held up on
+    // the server (a locked table, a slow plan) from one that has just begun.
+    class TAtWork {
+    public:
+        explicit TAtWork(TServerSession& session);
+        ~TAtWork();
+        TAtWork(const TAtWork&) = delete;
+        TAtWork& operator=(const TAtWork&) = delete;
+
+    private:
+        TServerSession& session_;
+    };
+
     // Connects (utf8mb4 over TCP, the statement time limit set); raises EDatabaseError
     // when the server cannot be reached or refuses.
     explicit TServerSession(TConnectionSettings settings);
@@ -43,10 +63,15 @@ public:
     // Undoes the open transaction; false when the server did not do it.
     bool RollBack();
 
+    // When the work in progress began; nothing when the session is not at work. Safe to
+    // read from any thread.
+    std::optional<Clock::time_point> AtWorkSince() const;
+
 private:
     TConnectionSettings settings_;
     st_mysql* handle_ = nullptr;
     TStatementCache statements_;
+    std::atomic<Clock::rep> atWorkSince_{0};  // ticks of Clock; 0: not at work
 };
 
 }  // namespace vs

@@ -105,7 +105,10 @@ void TZConnection::Rollback() {
 
 void TZConnection::RunCommand(std::string_view sql) {
     MYSQL* handle = Handle();
-    if (mysql_real_query(handle, sql.data(), sql.size()) == 0) return;
+    {
+        const TServerSession::TAtWork atWork(*session_);
+        if (mysql_real_query(handle, sql.data(), sql.size()) == 0) return;
+    }
     const EDatabaseError error = ErrorOf(handle);
     if (IsConnectionLost(error.ErrorCode())) ConnectionLost();
     throw error;
@@ -115,6 +118,11 @@ st_mysql* TZConnection::Handle() {
     if (transaction_ == TransactionState::Lost) throw EDatabaseError(kTransactionLost);
     Connect();
     return session_->Handle();
+}
+
+TServerSession& TZConnection::Session() {
+    Handle();
+    return *session_;
 }
 
 TStatementCache::TLease TZConnection::Statement(const std::string& text) {

@@ -94,6 +94,7 @@ private:
     enum class TransactionState { None, Open, Lost };
 
     st_mysql* Handle();  // connects first when needed; raises inside a lost transaction
+    TServerSession& Session();  // the same, as the session
     TStatementCache::TLease Statement(const std::string& text);  // prepared on first use
     void Attach(TZQuery* query);
     void Detach(TZQuery* query);

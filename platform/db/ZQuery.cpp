@@ -5,6 +5,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/MySqlStatement.h"
 #include "platform/db/ParamScanner.h"
+#include "platform/db/ServerSession.h"
 #include "platform/db/StatementCache.h"
 #include "platform/db/ZConnection.h"
 
@@ -92,6 +93,7 @@ void TZQuery::Execute(bool fetchRows) {
     if (connection == nullptr) throw EDatabaseError("the query has no database connection");
     try {
         TStatementCache::TLease statement = connection->Statement(parsedText_);
+        const TServerSession::TAtWork atWork(connection->Session());
         try {
             Run(*statement, values, fetchRows);
         } catch (...) {

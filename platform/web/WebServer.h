@@ -24,7 +24,7 @@ struct TWebServerOptions {
     std::string templatesFolder;    // empty: <contentFolder>/templates (wwwroot stays in the content folder)
     std::string usersFolder;        // the users' photos, served under /users/; empty: ./users
     unsigned ioThreads = 2;
-    unsigned workerThreads = 16;    // request work that may block on the database
+    unsigned workerThreads = 64;    // request work that may block on the database
     std::size_t bodyLimit = 1 << 20;
     std::chrono::milliseconds readTimeout{30000};
     std::chrono::milliseconds reaperInterval{60000};

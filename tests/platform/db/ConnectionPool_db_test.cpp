@@ -1,7 +1,9 @@
 // Connections that borrow their server session from a pool: many connections share the
 // pool's few sessions, a session goes back without the transaction its borrower left
-// open, a borrower waits for a place and then gives up, a session the server closed
-// while idle is replaced unnoticed, and sessions of other settings are kept apart.
+// open, a borrower waits for a place and then gives up, a statement held up on the
+// server leaves its place to others (and when every connection is held up a borrower
+// fails at once), a session the server closed while idle is replaced unnoticed, and
+// sessions of other settings are kept apart.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -127,6 +129,113 @@ TEST_F(ConnectionPoolTest, ABorrowerWaitsForAPlaceAndGivesUpAfterTheWait) {
     patientHolder->Release();
     EXPECT_EQ(waited.get(), patientHeld);
     holder->Release();
+}
+
+// Statements that wait on a named lock the test's own connection holds, each on a
+// connection of `pool` in a thread of its own; `Release()` lets them finish. The lock is
+// named after the suite's database, which only this process uses.
+class THeldUpStatements {
+public:
+    THeldUpStatements(TZConnection& lockHolder, const std::string& database)
+        : lockHolder_(lockHolder), database_(database), lock_("'" + database + "'") {
+        Run(lockHolder_, "SELECT GET_LOCK(" + lock_ + ", 0)");
+    }
+    ~THeldUpStatements() { Release(); }
+
+    void Add(std::unique_ptr<TZConnection> connection) {
+        TZConnection& on = *connection;
+        connections_.push_back(std::move(connection));
+        waits_.push_back(std::async(std::launch::async, [this, &on] {
+            Run(on, "SELECT GET_LOCK(" + lock_ + ", 30)");
+            Run(on, "SELECT RELEASE_LOCK(" + lock_ + ")");
+            on.Release();
+        }));
+    }
+
+    // Until `count` of them wait on the lock (at most 10 s).
+    bool Waiting(std::int64_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (Waiters() < count && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+        return Waiters() == count;
+    }
+
+    void Release() {
+        if (released_) return;
+        released_ = true;
+        Run(lockHolder_, "SELECT RELEASE_LOCK(" + lock_ + ")");
+        for (auto& wait : waits_) {
+            try {
+                wait.get();
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << error.what();
+            }
+        }
+    }
+
+private:
+    static void Run(TZConnection& on, const std::string& select) {
+        TZQuery q(&on);
+        q.SetSQL({select});
+        q.Open();
+    }
+    std::int64_t Waiters() {
+        TZQuery q(&lockHolder_);
+        q.SetSQL({"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = :DB AND STATE = 'User lock'"});
+        q.ParamByName("DB").AsString(database_);
+        q.Open();
+        return q.Field(0).AsInteger();
+    }
+
+    TZConnection& lockHolder_;
+    const std::string database_;
+    const std::string lock_;  // as an SQL literal
+    std::vector<std::unique_ptr<TZConnection>> connections_;
+    std::vector<std::future<void>> waits_;
+    bool released_ = false;
+};
+
+TEST_F(ConnectionPoolTest, AStatementHeldUpOnTheServerLeavesItsPlaceToAnotherBorrower) {
+    TConnectionPool pool(1, 10s);
+    pool.SetHeldUpRoom(1, 200ms);
+    THeldUpStatements heldUp(connection, Database().Name());
+    heldUp.Add(Pooled(pool));
+    ASSERT_TRUE(heldUp.Waiting(1));
+
+    auto borrower = Pooled(pool);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_GT(Value(*borrower, "SELECT CONNECTION_ID()"), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);  // not the whole 10 s wait
+    EXPECT_EQ(pool.OpenSessions(), 2u);
+    EXPECT_EQ(pool.HeldUpSessions(), 1u);
+
+    // Given back while the place is taken, the held-up session closes; the other stays.
+    heldUp.Release();
+    borrower->Release();
+    EXPECT_EQ(pool.OpenSessions(), 1u);
+    EXPECT_EQ(pool.IdleSessions(), 1u);
+    EXPECT_EQ(pool.HeldUpSessions(), 0u);
+}
+
+TEST_F(ConnectionPoolTest, WhenEveryConnectionIsHeldUpABorrowerFailsAtOnce) {
+    TConnectionPool pool(1, 10s);
+    pool.SetHeldUpRoom(1, 200ms);
+    THeldUpStatements heldUp(connection, Database().Name());
+    heldUp.Add(Pooled(pool));
+    ASSERT_TRUE(heldUp.Waiting(1));
+    heldUp.Add(Pooled(pool));  // borrows the place the first one leaves
+    ASSERT_TRUE(heldUp.Waiting(2));
+
+    auto borrower = Pooled(pool);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(DatabaseErrorOf([&] { borrower->Connect(); }).find("O banco de dados não está atendendo: todas as 2"),
+              std::string::npos);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(pool.OpenSessions(), 2u);
+
+    heldUp.Release();
+    EXPECT_GT(Value(*borrower, "SELECT CONNECTION_ID()"), 0);
+    borrower->Release();
+    EXPECT_EQ(pool.OpenSessions(), 1u);
 }
 
 TEST_F(ConnectionPoolTest, ASessionTheServerClosedWhileIdleIsReplacedUnnoticed) {
