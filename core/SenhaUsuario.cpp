@@ -107,7 +107,7 @@ public:
 }  // namespace
 
 ESenhaOcupada::ESenhaOcupada()
-    : std::runtime_error("O servidor está ocupado com outras verificações de senha; tente novamente em instantes.")
+    : EUserFacingError("O servidor está ocupado com outras verificações de senha; tente novamente em instantes.")
 {
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/Errors.h"
+
 namespace vs {
 
 // The argon2id hash string of the ASCII-lower-cased `senha`, salted afresh each call.
@@ -31,7 +33,8 @@ bool SenhaConfere(std::string_view armazenada, std::string_view senha);
 // limits.
 bool HashAcimaDoLimite(std::string_view armazenada);
 
-class ESenhaOcupada : public std::runtime_error {
+// Its message is written for the user, who is shown it as it is.
+class ESenhaOcupada : public EUserFacingError {
 public:
     ESenhaOcupada();
 };

@@ -74,10 +74,10 @@ std::unique_ptr<TServerSession> TConnectionPool::Borrow(const TConnectionSetting
             }
         }
         if (returned_.wait_until(lock, deadline) == std::cv_status::timeout && open_ >= limit_ && idle_.empty())
-            // Unlike a misuse of this layer, this may happen in service and reach a user.
             throw EDatabaseError("Nenhuma conexão com o banco de dados ficou livre em " +
-                                 std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait_).count()) +
-                                 " s: todas as " + std::to_string(limit_) + " estão em uso.");
+                                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait_).count()) +
+                                     " s: todas as " + std::to_string(limit_) + " estão em uso.",
+                                 TDatabaseFailure::NoConnectionFree);
     }
 }
 
