@@ -309,7 +309,8 @@ TEST_F(Assinantes_EdTest, AFailedWriteIsLoggedAndToldAndTheTypedDataStays)
                                          {"EDTASS_CPFCNPJ", "11222333000181"}},
                                         {{"EDTASS_BAIRRO", "Centro"}}));
         EXPECT_TRUE(EditorAberto()) << acao;
-        EXPECT_TRUE(TemInit(resposta, "Não foi possível salvar o cadastro")) << resposta.dump();
+        EXPECT_TRUE(TemInit(resposta, "Não foi possível salvar o cadastro. O banco de dados recusou a operação."))
+            << resposta.dump();
         EXPECT_EQ(Edit("edtASS_FANTASIA").Text(), "FICA");
         EXPECT_EQ(Edit("edtASS_BAIRRO").Text(), "Centro");
     }
