@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/pages/PaginaWebFixture.h"
+#include "core/Log.h"
 #include "core/UserSession.h"
 #include "pages/Assinantes/Assinantes.h"
 #include "platform/web/IWComboBox.h"
@@ -316,9 +317,10 @@ TEST_F(Assinantes_EdTest, AFailedWriteIsLoggedAndToldAndTheTypedDataStays)
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "3");
     EXPECT_EQ(Coluna("ASS_NOME", 7), "COMERCIAL ALFA LTDA");
+    EncerraLog();  // the second failure, the same as the first, is only counted until then
     const std::string log = Log();
-    EXPECT_NE(log.find("GravarAssinante: "), std::string::npos) << log;
-    EXPECT_NE(log.find("GravarAssinante: ", log.find("GravarAssinante: ") + 1), std::string::npos) << log;
+    EXPECT_NE(log.find(" - GravarAssinante: CONSTRAINT `CK_TESTE_FALHA` failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("`ASSINANTES` (repetida 1 vez)"), std::string::npos) << log;
 }
 
 TEST_F(Assinantes_EdTest, SavingASubscriberAnotherSessionDeletedSaysSoAndWritesNothing)
