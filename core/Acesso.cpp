@@ -10,6 +10,7 @@
 #include "core/ScriptsDialogo.h"
 #include "core/ScriptsNotificacao.h"
 #include "core/UserSession.h"
+#include "platform/db/UserMessage.h"
 #include "platform/rtl/Escape.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Text.h"
@@ -100,9 +101,10 @@ void TfrmAcesso::btnAcessarAsyncClick()
     try {
         Autentica();
     } catch (const std::exception& e) {
+        GravaLog(std::string("TfrmAcesso.btnAcessarAsyncClick: ") + e.what());
         EscondeAguarde();
-        AddToInitProc(NotificaErro(kTitulo, std::string("Não foi possível autenticar o usuário!") + e.what(),
-                                   kIconeErro, "4000"));
+        AddToInitProc(NotificaErro(kTitulo, "Não foi possível autenticar o usuário! " + UserMessage(e), kIconeErro,
+                                   "4000"));
         edtUSR_EMAIL->SetFocus();
     }
 }

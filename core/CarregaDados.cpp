@@ -5,6 +5,7 @@
 
 #include "core/Criptografia.h"
 #include "core/Log.h"
+#include "platform/db/UserMessage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Text.h"
@@ -167,8 +168,7 @@ void TfrmUserSession::CarregaDadosAssinante(int CodigoAssinante)
     } catch (const std::exception& e) {
         GravaLog(std::string("CarregaDadosAssinante. Mensagem: ") + e.what());
         if (TIWApplication* aplicacao = WebApplication())
-            aplicacao->ShowMessage(std::string("Algo inesperado ocorreu ao carregar Dados do Assinante! Retorno: ") +
-                                   e.what());
+            aplicacao->ShowMessage("Algo inesperado ocorreu ao carregar Dados do Assinante! Retorno: " + UserMessage(e));
     }
 }
 

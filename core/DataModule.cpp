@@ -185,7 +185,7 @@ TDM::TravaNomeada::TravaNomeada(TDM& dm, const std::string& nome)
     query_.ParamByName("ESPERA").AsInteger(kSegundosEsperaTrava);
     query_.Open();
     if (query_.FieldByName("OBTIDA").AsInteger() != 1)
-        throw EDatabaseError("Tempo esgotado aguardando a trava " + nome_);
+        throw EDatabaseError("Tempo esgotado aguardando a trava " + nome_, TDatabaseFailure::LockWaitTimeout);
 }
 
 TDM::TravaNomeada::~TravaNomeada()

@@ -78,7 +78,7 @@ const std::string& HashFicticio()
 }  // namespace
 
 ESenhaOcupada::ESenhaOcupada()
-    : std::runtime_error("O servidor está ocupado com outras verificações de senha; tente novamente em instantes.")
+    : EUserFacingError("O servidor está ocupado com outras verificações de senha; tente novamente em instantes.")
 {
 }
 

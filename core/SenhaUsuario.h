@@ -24,6 +24,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "platform/rtl/Errors.h"
+
 namespace vs {
 
 // The argon2id hash string of the ASCII-lower-cased `senha`, salted afresh each call.
@@ -34,7 +36,8 @@ std::string GeraHashSenha(std::string_view senha);
 // limits.
 bool HashAcimaDoLimite(std::string_view armazenada);
 
-class ESenhaOcupada : public std::runtime_error {
+// Its message is written for the user, who is shown it as it is.
+class ESenhaOcupada : public EUserFacingError {
 public:
     ESenhaOcupada();
 };

@@ -14,6 +14,7 @@
 #include "pages/comum/GruposCampos.h"
 #include "pages/comum/TabelaServidor.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/UserMessage.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Text.h"
 #include "platform/web/IWApplication.h"
@@ -257,7 +258,7 @@ bool TfrmAssinantes_Ed::GravarAssinante()
         return true;
     } catch (const std::exception& e) {
         GravaLog(std::string("GravarAssinante: ") + e.what());
-        Avisa("Não foi possível salvar o cadastro. Tente novamente.");
+        Avisa("Não foi possível salvar o cadastro. " + UserMessage(e));
         return false;
     }
 }

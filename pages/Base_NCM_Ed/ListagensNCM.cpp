@@ -6,7 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/Log.h"
 #include "pages/Base_NCM_Ed/ChavesNCM.h"
+#include "platform/db/UserMessage.h"
 #include "platform/rtl/Escape.h"
 #include "platform/rtl/Numbers.h"
 
@@ -147,9 +149,19 @@ std::string LinhaGTIN(const TZQuery& q)
                  MontaChave(chave));
 }
 
+// A listing never raises (a dialog's save rebuilds its listing after it wrote): a log
+// that cannot be written is passed over, the user has the sentence all the same.
+void RegistraFalha(const char* rotina, const std::exception& erro)
+{
+    try {
+        GravaLog(std::string(rotina) + ": " + erro.what());
+    } catch (const std::exception&) {
+    }
+}
+
 // The frame the three listings share. `consulta` sets the kind's SQL (and any parameter
-// but NCM_CODIGO); `linha` draws the current row.
-std::string MontaListagem(TZQuery& query, const std::string& codigoNCM, const char* cabecalho,
+// but NCM_CODIGO); `linha` draws the current row; `rotina` names the listing in the log.
+std::string MontaListagem(const char* rotina, TZQuery& query, const std::string& codigoNCM, const char* cabecalho,
                           const std::function<void(TZQuery&)>& consulta,
                           const std::function<std::string(const TZQuery&)>& linha)
 {
@@ -167,7 +179,8 @@ std::string MontaListagem(TZQuery& query, const std::string& codigoNCM, const ch
             html += "</tbody></table>";
         }
     } catch (const std::exception& e) {
-        html = HtmlEscape(e.what());
+        html = HtmlEscape(UserMessage(e));
+        RegistraFalha(rotina, e);
     }
     query.Close();
     return html;
@@ -201,17 +214,18 @@ std::string CelulaAcoesListagem(std::string_view chave)
 std::string MontaListagemICMS(TZQuery& query, const std::string& codigoNCM, const std::string& filtroUF)
 {
     return MontaListagem(
-        query, codigoNCM, kCabecalhoICMS, [&filtroUF](TZQuery& q) { ConsultaICMS(q, filtroUF); }, LinhaICMS);
+        "CarregaTributacaoICMS", query, codigoNCM, kCabecalhoICMS,
+        [&filtroUF](TZQuery& q) { ConsultaICMS(q, filtroUF); }, LinhaICMS);
 }
 
 std::string MontaListagemPIS(TZQuery& query, const std::string& codigoNCM)
 {
-    return MontaListagem(query, codigoNCM, kCabecalhoPIS, ConsultaPIS, LinhaPIS);
+    return MontaListagem("CarregaTributacaoPIS", query, codigoNCM, kCabecalhoPIS, ConsultaPIS, LinhaPIS);
 }
 
 std::string MontaListagemGTIN(TZQuery& query, const std::string& codigoNCM)
 {
-    return MontaListagem(query, codigoNCM, kCabecalhoGTIN, ConsultaGTIN, LinhaGTIN);
+    return MontaListagem("CarregaGTIN", query, codigoNCM, kCabecalhoGTIN, ConsultaGTIN, LinhaGTIN);
 }
 
 }  // namespace vs

@@ -9,8 +9,9 @@
 // single-quoted script string and then the attribute for the keys. Rates are written
 // with two decimals and the server's decimal separator ("18,00", "0,65").
 //
-// A listing never raises: an error while reading or building gives the error's message
-// (escaped) in place of the table. The query is closed on every path.
+// A listing never raises: an error while reading or building gives the user's sentence
+// for it (UserMessage, escaped) in place of the table, and the error's own text goes to
+// the log after the routine's name ("CarregaGTIN: ..."). The query is closed on every path.
 
 #include <string>
 #include <string_view>

@@ -141,14 +141,16 @@ std::unique_ptr<TServerSession> TConnectionPool::Borrow(const TConnectionSetting
         }
         const auto now = Clock::now();
         if (FreeAHeldUpPlace(now)) continue;
-        // Unlike a misuse of this layer, these two may happen in service and reach a user.
+        // These two happen in service; their kind tells the user the database is too busy.
         if (Stuck(now))
             throw EDatabaseError("O banco de dados não está atendendo: todas as " + std::to_string(placed_ + heldUp_) +
-                                 " conexões aguardam comandos demorados.");
+                                 " conexões aguardam comandos demorados.",
+                                 TDatabaseFailure::NoConnectionFree);
         if (now >= deadline)
             throw EDatabaseError("Nenhuma conexão com o banco de dados ficou livre em " +
                                  std::to_string(std::chrono::duration_cast<std::chrono::seconds>(wait_).count()) +
-                                 " s: todas as " + std::to_string(limit_) + " estão em uso.");
+                                 " s: todas as " + std::to_string(limit_) + " estão em uso.",
+                                 TDatabaseFailure::NoConnectionFree);
         returned_.wait_until(lock, std::min(deadline, NextHeldUpCheck(now)));
     }
 }

@@ -15,7 +15,6 @@ namespace vs {
 namespace {
 
 constexpr const char* kNoTransaction = "no transaction is open on this connection";
-// This one happens in service and may reach a user; the others name a misuse of the layer.
 constexpr const char* kTransactionLost =
     "A conexão com o banco de dados caiu durante uma transação, cujas alterações foram desfeitas.";
 
@@ -115,7 +114,7 @@ void TZConnection::RunCommand(std::string_view sql) {
 }
 
 st_mysql* TZConnection::Handle() {
-    if (transaction_ == TransactionState::Lost) throw EDatabaseError(kTransactionLost);
+    if (transaction_ == TransactionState::Lost) throw EDatabaseError(kTransactionLost, TDatabaseFailure::TransactionLost);
     Connect();
     return session_->Handle();
 }

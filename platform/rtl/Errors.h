@@ -1,5 +1,5 @@
 #pragma once
-// The run-time errors that the platform routines raise. Both derive from
+// The run-time errors that the platform routines raise. All derive from
 // std::runtime_error, so a handler that catches std::exception sees their message.
 
 #include <stdexcept>
@@ -19,6 +19,13 @@ public:
 
 // A text or a set of values could not be converted (a date that does not exist, ...).
 class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An error whose message is written for the user (in Portuguese, in his terms), so that
+// it may be shown as it is where the user is told why something failed.
+class EUserFacingError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

@@ -373,15 +373,16 @@ TEST_F(AcessoTest, DatabaseDownGivesMessageFiveAndThePageStaysUsable)
     conexao.SetConnected(false);
     conexao.Port = 1;
 
+    // The user reads what happened in his terms; the client library's text is logged.
     const auto saida = Acessa("ana", "ana123");
     EXPECT_EQ(saida.replyScripts, std::vector<std::string>{kAguardeFalse});
-    ASSERT_EQ(saida.initScripts.size(), 1u);
-    const std::string prefixo = NotificaErro("Login", "Não foi possível autenticar o usuário!", "fas fa-exclamation-circle",
-                                             "4000");
-    const std::string inicio = prefixo.substr(0, prefixo.find("';content.icon"));
-    EXPECT_EQ(saida.initScripts[0].rfind(inicio, 0), 0u) << saida.initScripts[0];
-    EXPECT_GT(saida.initScripts[0].size(), prefixo.size()) << "the error's message follows";
+    EXPECT_EQ(saida.initScripts,
+              std::vector<std::string>{NotificaErro("Login",
+                                                    "Não foi possível autenticar o usuário! O banco de dados não está "
+                                                    "acessível no momento. Tente novamente em instantes.",
+                                                    "fas fa-exclamation-circle", "4000")});
     EXPECT_EQ(saida.focus, "EDTUSR_EMAIL");
+    EXPECT_NE(Log().find(" - TfrmAcesso.btnAcessarAsyncClick: Can't connect to server on"), std::string::npos) << Log();
     EXPECT_EQ(Log().find("ana123"), std::string::npos);
     EXPECT_FALSE(SaiuDaPagina());
 

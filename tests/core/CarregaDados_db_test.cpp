@@ -202,12 +202,14 @@ TEST_F(CarregaDadosTest, FailingAccountLoadIsLoggedAndAlertedAndKeepsTheMenu)
     db_->Exec("RENAME TABLE ASSINANTES_FORA TO ASSINANTES");
 
     EXPECT_EQ(sessao_->MenuHtml, menu);
-    EXPECT_NE(Log().find(" - CarregaDadosAssinante. Mensagem: "), std::string::npos) << Log();
+    EXPECT_NE(Log().find(" - CarregaDadosAssinante. Mensagem: Table '" + db_->Name() + ".ASSINANTES' doesn't exist"),
+              std::string::npos)
+        << Log();
+    // The user is told what happened in his terms; the server's text is in the log only.
     const auto saida = aplicacao.TakePendingOutput();
-    ASSERT_EQ(saida.alerts.size(), 1u);
-    EXPECT_EQ(saida.alerts[0].rfind("Algo inesperado ocorreu ao carregar Dados do Assinante! Retorno: ", 0), 0u)
-        << saida.alerts[0];
-    EXPECT_NE(saida.alerts[0].find("ASSINANTES"), std::string::npos) << "the error's message follows";
+    EXPECT_EQ(saida.alerts, std::vector<std::string>{
+                                "Algo inesperado ocorreu ao carregar Dados do Assinante! Retorno: "
+                                "O banco de dados recusou a operação."});
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -28,6 +29,7 @@ protected:
         SetLogFile((Folder / "Vendrasol.log").string());
     }
     void TearDown() override {
+        SetJanelaRepeticoesLog(std::chrono::seconds(5));
         SetLogFile(Previous);
         fs::remove_all(Folder);
     }
@@ -101,6 +103,61 @@ TEST_F(LogTest, KeepsNoFileOpenBetweenEntries) {
         const fs::path target = fs::read_symlink(entry.path(), error);
         EXPECT_NE(target, Folder / "Vendrasol.log");
     }
+}
+
+// The folding itself is tested on its own clock (RepeticoesLog_test); here, that the
+// log uses it and never loses a count. The windows are long, so no test waits for one
+// but the last, which waits for the log's thread to write a count.
+TEST_F(LogTest, RepeatedEntriesAreCountedAndTheCountWrittenBeforeTheNextEntry) {
+    SetJanelaRepeticoesLog(std::chrono::minutes(10));
+    for (int i = 0; i < 1000; ++i) GravaLog("Lost connection to server during query");
+    EXPECT_EQ(Lines().size(), 1u);
+    GravaLog("outra");
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].ends_with(" - Lost connection to server during query"));
+    EXPECT_TRUE(HasStamp(lines[1]) && lines[1].ends_with(" - Lost connection to server during query (repetida 999 vezes)"))
+        << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(" - outra"));
+}
+
+TEST_F(LogTest, OpenCountsGoToTheirFileWhenTheLogMovesAndWhenItEnds) {
+    SetJanelaRepeticoesLog(std::chrono::minutes(10));
+    GravaLog("x");
+    GravaLog("x");
+    SetLogFile((Folder / "outro.log").string());
+    GravaLog("x");
+    GravaLog("x");
+    GravaLog("x");
+    EncerraLog();
+    SetLogFile((Folder / "Vendrasol.log").string());
+    auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(" - x") && lines[1].ends_with(" - x (repetida 1 vez)")) << lines[1];
+
+    fs::rename(Folder / "outro.log", Folder / "Vendrasol.log");
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].ends_with(" - x") && lines[1].ends_with(" - x (repetida 2 vezes)")) << lines[1];
+}
+
+// An entry that could not be written is not counted as written: the next one fails too.
+TEST_F(LogTest, EveryEntryFailsWhileTheFolderIsMissing) {
+    SetLogFile((Folder / "nao-existe" / "Vendrasol.log").string());
+    EXPECT_THROW(GravaLog("x"), EInOutError);
+    EXPECT_THROW(GravaLog("x"), EInOutError);
+}
+
+TEST_F(LogTest, TheLogsThreadWritesACountWhenItsWindowEnds) {
+    SetJanelaRepeticoesLog(std::chrono::seconds(1));
+    GravaLog("Query execution was interrupted");
+    GravaLog("Query execution was interrupted");
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Content().find("(repetida") == std::string::npos && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u) << Content();
+    EXPECT_TRUE(lines[1].ends_with(" - Query execution was interrupted (repetida 1 vez)")) << lines[1];
 }
 
 TEST_F(LogTest, ConcurrentEntriesStayWholeLines) {

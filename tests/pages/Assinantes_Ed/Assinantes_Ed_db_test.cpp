@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/pages/PaginaWebFixture.h"
+#include "core/Log.h"
 #include "core/UserSession.h"
 #include "pages/Assinantes/Assinantes.h"
 #include "platform/web/IWComboBox.h"
@@ -309,15 +310,17 @@ TEST_F(Assinantes_EdTest, AFailedWriteIsLoggedAndToldAndTheTypedDataStays)
                                          {"EDTASS_CPFCNPJ", "11222333000181"}},
                                         {{"EDTASS_BAIRRO", "Centro"}}));
         EXPECT_TRUE(EditorAberto()) << acao;
-        EXPECT_TRUE(TemInit(resposta, "Não foi possível salvar o cadastro")) << resposta.dump();
+        EXPECT_TRUE(TemInit(resposta, "Não foi possível salvar o cadastro. O banco de dados recusou a operação."))
+            << resposta.dump();
         EXPECT_EQ(Edit("edtASS_FANTASIA").Text(), "FICA");
         EXPECT_EQ(Edit("edtASS_BAIRRO").Text(), "Centro");
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "3");
     EXPECT_EQ(Coluna("ASS_NOME", 7), "COMERCIAL ALFA LTDA");
+    EncerraLog();  // the second failure, the same as the first, is only counted until then
     const std::string log = Log();
-    EXPECT_NE(log.find("GravarAssinante: "), std::string::npos) << log;
-    EXPECT_NE(log.find("GravarAssinante: ", log.find("GravarAssinante: ") + 1), std::string::npos) << log;
+    EXPECT_NE(log.find(" - GravarAssinante: CONSTRAINT `CK_TESTE_FALHA` failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("`ASSINANTES` (repetida 1 vez)"), std::string::npos) << log;
 }
 
 TEST_F(Assinantes_EdTest, SavingASubscriberAnotherSessionDeletedSaysSoAndWritesNothing)

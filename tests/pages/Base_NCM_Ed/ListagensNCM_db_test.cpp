@@ -4,6 +4,8 @@
 
 #include "pages/Base_NCM_Ed/ListagensNCM.h"
 
+#include "core/Log.h"
+#include "support/TempFolder.h"
 #include "tests/pages/PaginasDbTest.h"
 
 namespace vs {
@@ -132,11 +134,37 @@ TEST_F(ListagensNCMTest, AKeyPartIsEscapedForTheScriptStringAndThenTheAttribute)
     EXPECT_EQ(CelulaAcoesListagem("GTIN;2203;7'8\\9<\"x"), Acoes("GTIN;2203;7\\&#39;8\\\\9&lt;&quot;x"));
 }
 
-TEST_F(ListagensNCMTest, AnErrorShowsItsMessageInPlaceOfTheListing)
+// In place of the listing the user reads what happened in his terms; the server's own
+// text goes to the log.
+TEST_F(ListagensNCMTest, AFailedQueryShowsTheUsersSentenceAndLogsTheError)
 {
+    test::TempFolder pasta;
+    const std::string logAnterior = LogFile();
+    SetLogFile(pasta.Path() + "/Vendrasol.log");
+
     TZQuery semConexao;
-    EXPECT_EQ(MontaListagemGTIN(semConexao, "22030000"), "the query has no database connection");
+    EXPECT_EQ(MontaListagemGTIN(semConexao, "22030000"), "Não foi possível concluir a operação no banco de dados.");
     EXPECT_FALSE(semConexao.Active());
+
+    // A statement that runs past its time limit, waiting on a table another session holds.
+    TZConnection lenta;
+    Banco().Connect(lenta);
+    lenta.StatementTimeout = 1;
+    TZQuery consulta(&lenta);
+    TZConnection travadora;
+    Banco().Connect(travadora);
+    travadora.ExecuteScript("LOCK TABLES NCM_TRIBUTACAO_PISCOFINS WRITE");
+    const std::string html = MontaListagemPIS(consulta, "22030000");
+    travadora.ExecuteScript("UNLOCK TABLES");
+    EXPECT_EQ(html, "A operação demorou demais e foi interrompida. Tente novamente em instantes.");
+    EXPECT_FALSE(consulta.Active());
+
+    const std::string log = pasta.ReadFile("Vendrasol.log");
+    EXPECT_NE(log.find(" - CarregaGTIN: the query has no database connection\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" - CarregaTributacaoPIS: Query execution was interrupted (max_statement_time exceeded)"),
+              std::string::npos)
+        << log;
+    SetLogFile(logAnterior);
 }
 
 }  // namespace
