@@ -67,7 +67,7 @@ test('a subscriber is deleted after "Sim" and stays after "Não"', async () => {
   await abre(page, 'Assinantes');
   await pesquisa(page, 'tabAssinantes', 'Lima Moda');
   await page.waitForFunction(() => document.querySelectorAll('#tabAssinantes tbody tr').length === 1);
-  assert.match((await linhas(page, 'tabAssinantes'))[0], /00008 .*Lima Moda/);
+  assert.match((await linhas(page, 'tabAssinantes'))[0], /00008 .*LIMA MODA/);
 
   await page.click('#tabAssinantes button[data-original-title="Excluir"]');
   await page.waitForSelector('.sweet-alert.visible');
@@ -76,7 +76,7 @@ test('a subscriber is deleted after "Sim" and stays after "Não"', async () => {
   await page.waitForSelector('.sweet-alert', { state: 'hidden' });
   await page.waitForTimeout(300);
   assert.equal(app.valor('SELECT COUNT(*) FROM ASSINANTES WHERE ASS_CODIGO = 8'), '1');
-  assert.match((await linhas(page, 'tabAssinantes'))[0], /Lima Moda/);
+  assert.match((await linhas(page, 'tabAssinantes'))[0], /LIMA MODA/);
 
   await page.click('#tabAssinantes button[data-original-title="Excluir"]');
   await page.waitForSelector('.sweet-alert.visible');
