@@ -27,7 +27,9 @@ constexpr char kTituloAviso[] = "Cadastro de Assinantes";
 constexpr char kIconeAviso[] = "fas fa-exclamation-circle";
 constexpr char kTempoAviso[] = "4000";
 
-// ASS_OBSERVACOES is a TEXT column: at most this many bytes.
+// ASS_OBSERVACOES is a TEXT column: at most this many bytes of UTF-8, so the limit counts
+// bytes (an accented letter takes two); a count of characters would let a text through that
+// the column cannot hold.
 constexpr std::size_t kMaximoObservacoes = 65535;
 
 }  // namespace
@@ -199,7 +201,8 @@ void TfrmAssinantes_Ed::btnSalvarAsyncClick()
         return;
     }
     if (Trim(edtASS_OBSERVACOES->Text()).size() > kMaximoObservacoes) {
-        Avisa("As observações passam do tamanho máximo permitido (65.535 caracteres).");
+        Avisa("As observações passam do tamanho máximo permitido (65.535 bytes; letras acentuadas e símbolos "
+              "ocupam mais de um byte cada).");
         edtASS_OBSERVACOES->SetFocus();
         return;
     }

@@ -55,6 +55,28 @@ TEST_F(DemoDataTest, SubscribersHaveValidDocumentsKnownMunicipalitiesAndTelephon
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT ASS_STATUS) FROM ASSINANTES WHERE ASS_STATUS IN (0, 1, 2)"), 3);
 }
 
+// The editors keep these edits in upper (or lower) case, changing ASCII letters only: a
+// mixed-case demo text would come back from an unchanged save as "GALPãO" for "Galpão".
+TEST_F(DemoDataTest, TextsAreStoredInTheCaseTheirEditsKeep) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> upper = {
+        {"ASSINANTES", {"ASS_NOME", "ASS_FANTASIA", "ASS_RGIE", "ASS_ENDERECO", "ASS_NUMERO", "ASS_COMPLEMENTO",
+                        "ASS_BAIRRO"}},
+        {"NCM", {"NCM_CODIGO", "NCM_DESCRICAO"}},
+        {"NCM_TRIBUTACAO_ICMSIPI", {"CES_CODIGO", "IPI_ENQUADRAMENTO"}},
+        {"NCM_TRIBUTACAO_PISCOFINS", {"TPC_CODIGORECEITA"}},
+        {"NCM_GTIN", {"GTI_CODIGO", "GTI_DESCRICAO"}},
+    };
+    const auto differing = [](const std::string& table, const std::string& column, const char* change) {
+        return Count("SELECT COUNT(*) FROM " + table + " WHERE CAST(" + column + " AS BINARY) <> CAST(" + change +
+                     "(" + column + ") AS BINARY)");
+    };
+    for (const auto& [table, columns] : upper)
+        for (const auto& column : columns)
+            EXPECT_EQ(differing(table, column, "UPPER"), 0) << table << "." << column;
+    for (const char* column : {"ASS_EMAIL", "ASS_SKYPE", "ASS_SITE"})
+        EXPECT_EQ(differing("ASSINANTES", column, "LOWER"), 0) << column;
+}
+
 TEST_F(DemoDataTest, TheWholeCountrysMunicipalitiesHaveValidIbgeCodes) {
     EXPECT_EQ(Count("SELECT COUNT(*) FROM MUNICIPIOS"), 5570);
     EXPECT_EQ(Count("SELECT COUNT(DISTINCT MUN_UF) FROM MUNICIPIOS"), 27);

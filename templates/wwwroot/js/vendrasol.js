@@ -3,8 +3,9 @@
  *
  * SetaCrud and AbreMenu talk to the server through the hidden pair IWACAO (an edit that
  * takes the action text) and IWBTNACAO (the button whose click sends it). Aguarde shows
- * and hides the wait overlay. The rest sets the libraries' defaults and drives the side
- * menu. Loaded after jQuery, Bootstrap and the plug-ins, before the page's own scripts.
+ * and hides the wait overlay. The rest sets the libraries' defaults, drives the side menu
+ * and names the lists' cells for their narrow layout. Loaded after jQuery, Bootstrap and
+ * the plug-ins, before the page's own scripts.
  */
 (function (window, document) {
   'use strict';
@@ -317,8 +318,42 @@
     }
   }
 
+  /* ---------- lists shown as cards ---------- */
+
+  // On a narrow screen vendrasol.css shows each row of a list as a card, each cell
+  // named after its column: the cells get the texts of the table's head in data-label,
+  // also the rows that a list draws or the server sends later.
+  function rotulaTabela(tabela) {
+    var cabeca = tabela.tHead && tabela.tHead.rows[0];
+    if (!cabeca) {
+      return;
+    }
+    var titulos = Array.prototype.map.call(cabeca.cells, function (celula) {
+      return celula.textContent.trim();
+    });
+    Array.prototype.forEach.call(tabela.querySelectorAll(':scope > tbody > tr'), function (linha) {
+      Array.prototype.forEach.call(linha.cells, function (celula, i) {
+        if (titulos[i] && celula.getAttribute('data-label') !== titulos[i]) {
+          celula.setAttribute('data-label', titulos[i]);
+        }
+      });
+    });
+  }
+
+  function rotulaCelulas() {
+    Array.prototype.forEach.call(document.querySelectorAll('table.table'), rotulaTabela);
+  }
+
+  function preparaCartoes() {
+    rotulaCelulas();
+    if (window.MutationObserver) {
+      new MutationObserver(rotulaCelulas).observe(document.body, { childList: true, subtree: true });
+    }
+  }
+
   function inicia() {
     preparaDicas();
+    preparaCartoes();
     if (document.querySelector('.sidebar')) {
       preparaMenuLateral();
     }

@@ -409,14 +409,19 @@ TEST_F(Assinantes_EdTest, ValuesNoBrowserSendsAreCutOrRefused)
     EnviaEvento("BTNSALVAR", "click", Com(kValido, {{"EDTASS_STATUS", "7"}}), 400);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "3");
 
-    // Observations beyond what the column holds: refused with a message.
-    auto resposta = Salva(Com(kValido, {{"EDTASS_OBSERVACOES", std::string(70000, 'x')}}));
-    EXPECT_TRUE(TemInit(resposta, "As observações passam do tamanho máximo")) << resposta.at("init").dump();
+    // Observations beyond the 65,535 bytes the column holds: refused with a message, also
+    // when they are far fewer characters (two bytes each); 65,535 bytes are stored whole.
+    std::string cedilhas;
+    for (int i = 0; i < 32767; ++i)
+        cedilhas += "ç";
+    auto resposta = Salva(Com(kValido, {{"EDTASS_OBSERVACOES", cedilhas + "ç"}}));
+    EXPECT_TRUE(TemInit(resposta, "As observações passam do tamanho máximo permitido (65.535 bytes;"))
+        << resposta.at("init").dump();
     EXPECT_EQ(resposta.at("focus"), "EDTASS_OBSERVACOES");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "3");
 
     // Texts longer than their edit's limit are cut to it, never failing the statement.
-    resposta = Salva(Com(kValido, {{"EDTASS_OBSERVACOES", ""},
+    resposta = Salva(Com(kValido, {{"EDTASS_OBSERVACOES", cedilhas + "x"},
                                    {"EDTASS_NOME", std::string(150, 'n')},
                                    {"EDTASS_NUMERO", "12345678901234"},
                                    {"EDTASS_CEP", "123456789012345"},
@@ -428,6 +433,7 @@ TEST_F(Assinantes_EdTest, ValuesNoBrowserSendsAreCutOrRefused)
     EXPECT_EQ(Coluna("ASS_CEP", 10), "12345678901");
     EXPECT_EQ(Coluna("CHAR_LENGTH(ASS_CHAVEAPI)", 10), "20");
     EXPECT_EQ(Coluna("ASS_EMAIL", 10), std::string(99, 'e') + "ç");
+    EXPECT_EQ(Coluna("LENGTH(ASS_OBSERVACOES)", 10), "65535");
     EXPECT_EQ(Log(), "");
 }
 

@@ -128,11 +128,11 @@ test('a subscriber user with several active accounts picks one in the chooser an
     await page.waitForSelector('#ModalBuscaAssinante.show');
     const contas = await page.$$eval('#ModalBuscaAssinante tbody tr',
       (trs) => trs.map((tr) => tr.cells[0].textContent.trim()));
-    assert.deepEqual(contas, ['Horizonte Bebidas', 'Maria Souza Consultoria', 'Mercado Souza', 'Souza Materiais']);
+    assert.deepEqual(contas, ['HORIZONTE BEBIDAS', 'MARIA SOUZA CONSULTORIA', 'MERCADO SOUZA', 'SOUZA MATERIAIS']);
 
-    await page.click('#ModalBuscaAssinante tbody tr:has-text("Mercado Souza") a >> nth=0');
+    await page.click('#ModalBuscaAssinante tbody tr:has-text("MERCADO SOUZA") a >> nth=0');
     await page.waitForSelector('[data-vs-pagina="Inicio_Assinante"]', { state: 'attached' });
-    assert.equal((await page.textContent('.vs-titulo-conta .vs-conta-nome')).trim(), '- Mercado Souza');
+    assert.equal((await page.textContent('.vs-titulo-conta .vs-conta-nome')).trim(), '- MERCADO SOUZA');
     assert.equal((await page.textContent('.vs-titulo-conta .vs-conta-doc')).trim(), '38.349.667/0001-77');
     assert.match(await page.textContent('.sidebar'), /Notificações/);
     await page.close();

@@ -1,5 +1,6 @@
 // Browser tests of the list pages on the demo data: the NCM list's search, state filter
-// and red marks, and the subscriber deletion after its confirmation.
+// and red marks, the subscriber deletion after its confirmation, and the lists' layout on a
+// phone and on a laptop.
 //   node listas.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
 import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
@@ -67,7 +68,7 @@ test('a subscriber is deleted after "Sim" and stays after "Não"', async () => {
   await abre(page, 'Assinantes');
   await pesquisa(page, 'tabAssinantes', 'Lima Moda');
   await page.waitForFunction(() => document.querySelectorAll('#tabAssinantes tbody tr').length === 1);
-  assert.match((await linhas(page, 'tabAssinantes'))[0], /00008 .*Lima Moda/);
+  assert.match((await linhas(page, 'tabAssinantes'))[0], /00008 .*LIMA MODA/);
 
   await page.click('#tabAssinantes button[data-original-title="Excluir"]');
   await page.waitForSelector('.sweet-alert.visible');
@@ -76,13 +77,52 @@ test('a subscriber is deleted after "Sim" and stays after "Não"', async () => {
   await page.waitForSelector('.sweet-alert', { state: 'hidden' });
   await page.waitForTimeout(300);
   assert.equal(app.valor('SELECT COUNT(*) FROM ASSINANTES WHERE ASS_CODIGO = 8'), '1');
-  assert.match((await linhas(page, 'tabAssinantes'))[0], /Lima Moda/);
+  assert.match((await linhas(page, 'tabAssinantes'))[0], /LIMA MODA/);
 
   await page.click('#tabAssinantes button[data-original-title="Excluir"]');
   await page.waitForSelector('.sweet-alert.visible');
   await page.click('.sweet-alert button.confirm');
   await page.waitForFunction(() => document.querySelector('#tabAssinantes tbody td.dataTables_empty') !== null);
   assert.equal(app.valor('SELECT COUNT(*) FROM ASSINANTES WHERE ASS_CODIGO = 8'), '0');
+  await page.close();
+});
+
+// On a phone every row's buttons are in view with nothing to scroll sideways, and the bell's
+// badge sits on the bell; on a laptop the subscriber list keeps documents, telephones and
+// dates on one line.
+test('the lists fit a 390 px phone and a 1366 px laptop', async () => {
+  const page = await paginaDoAdministrador();
+  await page.setViewportSize({ width: 390, height: 844 });
+  for (const [pagina, tabela] of [['Base_NCM', 'tabNCM'], ['Assinantes', 'tabAssinantes']]) {
+    await abre(page, pagina);
+    await page.waitForSelector(`#${tabela} tbody button`);
+    const fora = await page.$$eval(`#${tabela} tbody button`, (botoes) => botoes
+      .map((b) => b.getBoundingClientRect())
+      .filter((r) => r.left < 0 || r.right > window.innerWidth).length);
+    assert.equal(fora, 0, `${tabela}: buttons outside the window`);
+    const caixa = await page.$eval(`#${tabela}`, (t) => {
+      const c = t.closest('.table-responsive');
+      return [c.scrollWidth, c.clientWidth];
+    });
+    assert.ok(caixa[0] <= caixa[1], `${tabela}: scrolls sideways (${caixa})`);
+  }
+  const [sino, selo, foto] = await Promise.all(['#notifDropdown', '#notifDropdown .notification', '#userDropdown']
+    .map((seletor) => page.$eval(seletor, (e) => e.getBoundingClientRect().toJSON())));
+  assert.ok(selo.left < sino.right && selo.right > sino.left, 'the badge beside the bell');
+  assert.ok(selo.right <= foto.left, 'the badge on the avatar');
+
+  await page.setViewportSize({ width: 1366, height: 768 });
+  await abre(page, 'Assinantes');
+  await page.waitForSelector('#tabAssinantes tbody button');
+  const quebradas = await page.$$eval('#tabAssinantes tbody td:is(:nth-child(2), :nth-child(5), :nth-child(6))',
+    (celulas) => celulas.filter((td) => {
+      // A text gives one rectangle per line it takes.
+      const texto = document.createTreeWalker(td, NodeFilter.SHOW_TEXT).nextNode();
+      const trecho = document.createRange();
+      trecho.selectNodeContents(texto);
+      return trecho.getClientRects().length > 1;
+    }).map((td) => td.innerText));
+  assert.deepEqual(quebradas, []);
   await page.close();
 });
 
