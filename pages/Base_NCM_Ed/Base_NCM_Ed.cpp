@@ -245,9 +245,11 @@ void TfrmBase_NCM_Ed::btnSalvarAsyncClick()
         edtNCM_DESCRICAO->SetFocus();
         return;
     }
-    if (Inserindo && Trim(edtNCM_CODIGO->Text()).empty()) {
-        RecusaCodigo("Informe um Código para o NCM");
-        return;
+    if (Inserindo) {
+        if (const std::string motivo = MotivoRecusaCodigo(); !motivo.empty()) {
+            RecusaCodigo(motivo);
+            return;
+        }
     }
     try {
         GravarNCM();
@@ -258,10 +260,13 @@ void TfrmBase_NCM_Ed::btnSalvarAsyncClick()
     AbreFormulario("Base_NCM");
 }
 
+// Once the header is on file its code is CodigoNCM, which keys every later write: the
+// code edit turns read-only, and what it may still hold or be sent is not read again.
 void TfrmBase_NCM_Ed::GravarNCM()
 {
     TZQuery& query = DM().qryComando1;
     const TDateTime agora = Now();
+    const std::string codigo = Inserindo ? edtNCM_CODIGO->Text() : CodigoNCM;
     if (Inserindo) {
         query.SetSQL({"INSERT INTO NCM (", "NCM_CODIGO,", "NCM_DESCRICAO,", "NCM_STATUS,", "NCM_DATACADASTRO,",
                       "NCM_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":NCM_DESCRICAO,", ":NCM_STATUS,",
@@ -271,7 +276,6 @@ void TfrmBase_NCM_Ed::GravarNCM()
         query.SetSQL({"UPDATE NCM SET", "NCM_DESCRICAO = :NCM_DESCRICAO,", "NCM_STATUS = :NCM_STATUS,",
                       "NCM_DATAULTIMAALTERACAO = :NCM_DATAULTIMAALTERACAO", "WHERE NCM_CODIGO = :NCM_CODIGO;"});
     }
-    const std::string codigo = edtNCM_CODIGO->Text();
     std::int32_t status = 0;
     if (!TryStrToInt(edtNCM_STATUS->SelectedValue(), status))
         status = 0;
@@ -288,17 +292,19 @@ void TfrmBase_NCM_Ed::GravarNCM()
     }
     CodigoNCM = codigo;
     Inserindo = false;
+    edtNCM_CODIGO->SetReadOnly(true);
 }
 
 bool TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
 {
     if (!Inserindo)
         return grava();
-    if (Trim(edtNCM_CODIGO->Text()).empty()) {
-        RecusaCodigo("Informe um Código para o NCM");
+    if (const std::string motivo = MotivoRecusaCodigo(); !motivo.empty()) {
+        RecusaCodigo(motivo);
         return false;
     }
     const std::string codigoAnterior = CodigoNCM;
+    const bool somenteLeitura = edtNCM_CODIGO->ReadOnly();
     TZTransaction transacao(DM().conConexao);
     try {
         GravarNCM();
@@ -312,8 +318,21 @@ bool TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
         // Nothing of this save stays: the page goes on creating its NCM.
         Inserindo = true;
         CodigoNCM = codigoAnterior;
+        edtNCM_CODIGO->SetReadOnly(somenteLeitura);
         throw;
     }
+}
+
+// The code travels in the listings' row keys and in the action string, whose
+// separators it must not hold, or its rows could never be opened or deleted.
+std::string TfrmBase_NCM_Ed::MotivoRecusaCodigo() const
+{
+    const std::string& codigo = edtNCM_CODIGO->Text();
+    if (Trim(codigo).empty())
+        return "Informe um Código para o NCM";
+    if (!CodigoCabeNaChave(codigo))
+        return "O Código do NCM não pode conter \";\" nem \"|\"";
+    return {};
 }
 
 void TfrmBase_NCM_Ed::RecusaCodigo(const std::string& mensagem)

@@ -63,10 +63,11 @@ public:
     std::string CodigoNCM;
 
     // ---- routines the dialogs use -----------------------------------------------------
-    // Writes the header from the header controls: INSERT while Inserindo, else UPDATE;
-    // then CodigoNCM := the code edit's text and Inserindo := false. Validates nothing;
-    // database errors pass to the caller, a code that is already filed as
-    // ENCMJaCadastrado, and the page state then stays as it was.
+    // Writes the header from the header controls: while Inserindo an INSERT under the
+    // code edit's text, after which CodigoNCM := that code, Inserindo := false and the
+    // code edit turns read-only; else an UPDATE of the row of CodigoNCM, whatever the code
+    // edit holds. Validates nothing; database errors pass to the caller, a code that is
+    // already filed as ENCMJaCadastrado, and the page state then stays as it was.
     void GravarNCM();
     // Rebuild one listing from the database by CodigoNCM; they never raise.
     void CarregaTributacaoICMS();
@@ -75,8 +76,8 @@ public:
     // A dialog's save. `grava` checks and writes the dialog's row and answers whether it
     // wrote. While Inserindo, GravarNCM runs first and the header and the dialog's writes
     // commit together: an error rolls both back, leaves the page inserting and passes on;
-    // a refusal by `grava` keeps the header. A new NCM with an empty code, or one whose
-    // code is already filed, is refused with a notification on the code and `grava` does
+    // a refusal by `grava` keeps the header. A new NCM whose code is refused (empty, not
+    // fit for the row keys, or already filed) is told so on the code, and `grava` does
     // not run. Returns what `grava` returned (false when it did not run).
     bool GravaComCabecalho(const std::function<bool()>& grava);
 
@@ -112,6 +113,8 @@ private:
     void ExcluiLinha(const std::string& chave);
     // Marks the code's group in error, tells why and focuses the code edit.
     void RecusaCodigo(const std::string& mensagem);
+    // Why a new NCM's code cannot be filed; empty when it can.
+    std::string MotivoRecusaCodigo() const;
 
     // ---- ICMS/IPI rule dialog, "ModalCadICMS" (DialogoICMS.cpp) -------------------------
     // One row of NCM_TRIBUTACAO_ICMSIPI of the page's NCM; its checks and the values it

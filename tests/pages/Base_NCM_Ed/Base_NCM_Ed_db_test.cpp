@@ -247,8 +247,12 @@ TEST_F(Base_NCM_EdTest, ANewNCMNeedsACodeThatIsNotFiledYet)
         std::string codigo;
         std::string mensagem;
     };
+    // A code with the row keys' or the action string's separator could never be reopened.
+    const std::string separador = "O Código do NCM não pode conter \";\" nem \"|\"";
     for (const Caso& caso : std::vector<Caso>{{"   ", "Informe um Código para o NCM"},
-                                              {"22030000", "O NCM 22030000 já está cadastrado."}}) {
+                                              {"22030000", "O NCM 22030000 já está cadastrado."},
+                                              {"0406;1010", separador},
+                                              {"|", separador}}) {
         const auto resposta =
             EnviaEvento("BTNSALVAR", "click", {{"EDTNCM_CODIGO", caso.codigo}, {"EDTNCM_DESCRICAO", "OUTRA"}});
         EXPECT_TRUE(TemInit(resposta, caso.mensagem)) << resposta.dump();
@@ -260,6 +264,46 @@ TEST_F(Base_NCM_EdTest, ANewNCMNeedsACodeThatIsNotFiledYet)
     }
     EXPECT_EQ(Valor("SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '22030000'"), "CERVEJAS DE MALTE");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM"), "2");
+}
+
+TEST_F(Base_NCM_EdTest, ACodeWithoutSeparatorsIsFiledAndItsRowsOpen)
+{
+    AbreEditor("CRUD|I|");
+    const std::string codigo = "0406.1'<\"";
+    EnviaEvento("BTNSALVARGTIN", "click",
+                {{"EDTNCM_CODIGO", codigo}, {"EDTNCM_DESCRICAO", "queijos"}, {"EDTGTI_CODIGO", "78900097"},
+                 {"EDTGTI_DESCRICAO", "queijo"}});
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_GTIN WHERE NCM_CODIGO = '0406.1''<\"'"), "1");
+    EXPECT_TRUE(TemScriptIgual(EnviaAcao("CRUD|E|GTIN;" + codigo + ";78900097"), "$('#ModalGTIN').modal('show');"));
+    EXPECT_EQ(Edit("edtGTI_DESCRICAO").Text(), "QUEIJO");
+}
+
+// The header goes on file with a dialog's first save; from then on the page edits that
+// NCM: its code edit is read-only, and neither a code sent for it nor one it may hold
+// retargets a write to another NCM.
+TEST_F(Base_NCM_EdTest, OnceANewNCMIsFiledItsStoredCodeKeysEveryWrite)
+{
+    AbreEditor("CRUD|I|");
+    const auto resposta = EnviaEvento("BTNSALVARGTIN", "click",
+                                      {{"EDTNCM_CODIGO", "04069090"}, {"EDTNCM_DESCRICAO", "queijos"},
+                                       {"EDTGTI_CODIGO", "78900097"}, {"EDTGTI_DESCRICAO", "queijo"}});
+    EXPECT_EQ(Mudancas(resposta, "EDTNCM_CODIGO").value("readOnly", false), true) << resposta.dump();
+
+    EnviaEvento("BTNINCLUIPIS", "click");
+    EnviaEvento("BTNSALVARPIS", "click",
+                {{"EDTNCM_CODIGO", "22030000"}, {"EDTTPC_TIPOTRANSACAO", "0"}, {"EDTPIS_CST", "0"},
+                 {"EDTPIS_ALIQUOTA", "1,65"}, {"EDTCOF_CST", "0"}, {"EDTCOF_ALIQUOTA", "7,6"}});
+    EXPECT_EQ(Edit("edtNCM_CODIGO").Text(), "04069090");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_TRIBUTACAO_PISCOFINS WHERE NCM_CODIGO = '04069090'"), "1");
+
+    Edit("edtNCM_CODIGO").SetText("22030000");  // however the edit came to hold another code
+    EnviaEvento("BTNSALVAR", "click",
+                {{"EDTNCM_CODIGO", "22030000"}, {"EDTNCM_DESCRICAO", "queijos finos"}, {"EDTNCM_STATUS", "0"}});
+    EXPECT_TRUE(NaLista());
+    EXPECT_EQ(Valor("SELECT CONCAT(NCM_DESCRICAO, '|', NCM_STATUS) FROM NCM WHERE NCM_CODIGO = '22030000'"),
+              "CERVEJAS DE MALTE|1");
+    EXPECT_EQ(Valor("SELECT CONCAT(NCM_DESCRICAO, '|', NCM_STATUS) FROM NCM WHERE NCM_CODIGO = '04069090'"),
+              "QUEIJOS FINOS|1");
 }
 
 TEST_F(Base_NCM_EdTest, CancelWritesNothingAndReturnsToTheList)
