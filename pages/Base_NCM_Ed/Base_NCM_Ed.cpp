@@ -286,7 +286,7 @@ void TfrmBase_NCM_Ed::GravarNCM()
     try {
         query.ExecSQL();
     } catch (const EDatabaseError& e) {
-        if (Inserindo && e.ErrorCode() == kChaveDuplicada)
+        if (Inserindo && ChaveDuplicada(e))
             throw ENCMJaCadastrado("O NCM " + codigo + " já está cadastrado.");
         throw;
     }
@@ -340,6 +340,11 @@ void TfrmBase_NCM_Ed::RecusaCodigo(const std::string& mensagem)
     AddToInitProc(NotificaErro(kTituloCadastro, mensagem, kIconeAlerta, "4000"));
     MudaClasseGrupo("dvNCM_CODIGO", "form-group has-error");
     edtNCM_CODIGO->SetFocus();
+}
+
+bool ChaveDuplicada(const EDatabaseError& erro)
+{
+    return erro.ErrorCode() == kChaveDuplicada;
 }
 
 void TfrmBase_NCM_Ed::btnCancelarAsyncClick()

@@ -32,12 +32,17 @@
 // - A dialog's save writes through GravaComCabecalho (below), which writes the NCM
 //   header first while the page is inserting, and then rebuilds its own listing with
 //   CarregaTributacaoICMS, CarregaTributacaoPIS or CarregaGTIN.
+// - A dialog writes with REPLACE only over the row it loaded (Edita<...> keeps its key);
+//   a row included, under any other key, is INSERTed, and a key already filed is refused
+//   with a message that names it instead of replacing that row.
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "pages/Base_NCM_Ed/ChavesNCM.h"
 #include "pages/Base_NCM_Ed/RegrasPIS.h"
 #include "pages/comum/Padrao.h"
 #include "platform/web/IWButton.h"
@@ -48,7 +53,10 @@
 
 namespace vs {
 
+class EDatabaseError;
 struct TDialogoICMS;
+struct TLinhaICMS;
+struct TRecusaICMS;
 
 class TfrmBase_NCM_Ed : public TfrmPadrao {
 public:
@@ -175,6 +183,12 @@ private:
     void RepoeGruposICMS();
     // The dialog's controls as the checks and the write read them.
     TDialogoICMS LeDialogoICMS() const;
+    // Tells a refused save, marks its group and focuses its control.
+    void RecusaICMS(const TRecusaICMS& recusa);
+    // Writes the rule; false when it was refused as a new rule on a key already filed.
+    bool GravaRegraICMS(const TLinhaICMS& linha);
+    // The key of the rule loaded by EditaTribICMS; none while the dialog holds a new rule.
+    std::optional<TChaveICMS> ChaveICMSCarregada;
 
     // ---- PIS/COFINS rule dialog, "ModalCadPIS" (DialogoPIS.cpp) -----------------------
     TIWComboBox* edtTPC_TIPOOPERACAO = nullptr;
@@ -210,7 +224,8 @@ private:
     void LimpaErroPIS(TCampoPIS campo);
     void RecusaPIS(const TRecusaPIS& recusa);
     TIWControl* ControlePIS(TCampoPIS campo) const;
-    void GravaRegraPIS(const TRegraPIS& regra);
+    bool GravaRegraPIS(const TRegraPIS& regra);
+    std::optional<TChavePIS> ChavePISCarregada;
 
     // ---- EAN/GTIN barcode dialog, "ModalGTIN" (DialogoGTIN.cpp) -----------------------
     TIWEdit* edtGTI_CODIGO = nullptr;
@@ -229,6 +244,9 @@ private:
     // `controle`.
     void RecusaGTIN(const std::string& mensagem, const char* grupo, const char* classe, TIWControl* controle);
     void EditaGTIN(const std::string& NCM, const std::string& GTIN);
+    // The other-NCM check and the write of `digitos`; false when refused.
+    bool GravaGTIN(const std::string& digitos, const std::string& descricao);
+    std::optional<TChaveGTIN> ChaveGTINCarregada;
 };
 
 // A new NCM's header cannot be written: its code is already filed.
@@ -236,5 +254,8 @@ class ENCMJaCadastrado : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Whether a statement failed because the key of its row is already filed.
+bool ChaveDuplicada(const EDatabaseError& erro);
 
 }  // namespace vs

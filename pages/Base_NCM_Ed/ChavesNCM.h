@@ -29,6 +29,8 @@ struct TChaveICMS {
     std::int32_t Regime = 0;
     std::int32_t TipoTransacao = 0;
     std::int32_t Origem = 0;
+
+    bool operator==(const TChaveICMS&) const = default;
 };
 
 struct TChavePIS {
@@ -36,11 +38,15 @@ struct TChavePIS {
     std::int32_t TipoOperacao = 0;
     std::int32_t Regime = 0;
     std::int32_t TipoTransacao = 0;
+
+    bool operator==(const TChavePIS&) const = default;
 };
 
 struct TChaveGTIN {
     std::string NCM;
     std::string GTIN;
+
+    bool operator==(const TChaveGTIN&) const = default;
 };
 
 // Nothing (std::monostate) when the key names no row of the three kinds.

@@ -12,6 +12,7 @@
 #include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 #include "pages/Base_NCM_Ed/RegrasICMS.h"
 #include "pages/comum/GruposCampos.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/web/IWApplication.h"
@@ -40,19 +41,19 @@ void Repoe(std::string_view grupo)
     MudaClasseGrupo(grupo, ClasseRepousoICMS(grupo));
 }
 
-void GravaLinhaICMS(TZQuery& query, const std::string& ncm, const TLinhaICMS& linha)
+// REPLACE when `substitui`, else INSERT, which fails on a key already filed.
+void GravaLinhaICMS(TZQuery& query, const std::string& ncm, const TLinhaICMS& linha, bool substitui)
 {
-    query.SetSQL({"REPLACE INTO NCM_TRIBUTACAO_ICMSIPI (", "NCM_CODIGO,", "TIC_TIPOOPERACAO,", "TIC_UF,",
-                  "TIC_REGIME,", "TIC_TIPOTRANSACAO,", "TIC_ORIGEM,", "CES_CODIGO,", "CFO_CODIGO,", "ICM_CST,",
-                  "ICM_MODALIDADEICMS,", "ICM_ALIQUOTA,", "ICM_ALIQUOTAREDUCAOICMS,", "ICM_MODALIDADEICMSST,",
-                  "ICM_ALIQUOTAMVA,", "ICM_ALIQUOTAICMSST,", "ICM_ALIQUOTAREDUCAOICMSST,", "IPI_CST,",
-                  "IPI_ALIQUOTA,", "IPI_ENQUADRAMENTO,", "TIC_OBSERVACAO,", "TIC_DATAULTIMAALTERACAO",
-                  ") VALUES (", ":NCM_CODIGO,", ":TIC_TIPOOPERACAO,", ":TIC_UF,", ":TIC_REGIME,",
-                  ":TIC_TIPOTRANSACAO,", ":TIC_ORIGEM,", ":CES_CODIGO,", ":CFO_CODIGO,", ":ICM_CST,",
-                  ":ICM_MODALIDADEICMS,", ":ICM_ALIQUOTA,", ":ICM_ALIQUOTAREDUCAOICMS,",
-                  ":ICM_MODALIDADEICMSST,", ":ICM_ALIQUOTAMVA,", ":ICM_ALIQUOTAICMSST,",
-                  ":ICM_ALIQUOTAREDUCAOICMSST,", ":IPI_CST,", ":IPI_ALIQUOTA,", ":IPI_ENQUADRAMENTO,",
-                  ":TIC_OBSERVACAO,", ":TIC_DATAULTIMAALTERACAO", ")"});
+    query.SetSQL({substitui ? "REPLACE INTO NCM_TRIBUTACAO_ICMSIPI (" : "INSERT INTO NCM_TRIBUTACAO_ICMSIPI (",
+                  "NCM_CODIGO,", "TIC_TIPOOPERACAO,", "TIC_UF,", "TIC_REGIME,", "TIC_TIPOTRANSACAO,", "TIC_ORIGEM,",
+                  "CES_CODIGO,", "CFO_CODIGO,", "ICM_CST,", "ICM_MODALIDADEICMS,", "ICM_ALIQUOTA,",
+                  "ICM_ALIQUOTAREDUCAOICMS,", "ICM_MODALIDADEICMSST,", "ICM_ALIQUOTAMVA,", "ICM_ALIQUOTAICMSST,",
+                  "ICM_ALIQUOTAREDUCAOICMSST,", "IPI_CST,", "IPI_ALIQUOTA,", "IPI_ENQUADRAMENTO,", "TIC_OBSERVACAO,",
+                  "TIC_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":TIC_TIPOOPERACAO,", ":TIC_UF,",
+                  ":TIC_REGIME,", ":TIC_TIPOTRANSACAO,", ":TIC_ORIGEM,", ":CES_CODIGO,", ":CFO_CODIGO,", ":ICM_CST,",
+                  ":ICM_MODALIDADEICMS,", ":ICM_ALIQUOTA,", ":ICM_ALIQUOTAREDUCAOICMS,", ":ICM_MODALIDADEICMSST,",
+                  ":ICM_ALIQUOTAMVA,", ":ICM_ALIQUOTAICMSST,", ":ICM_ALIQUOTAREDUCAOICMSST,", ":IPI_CST,",
+                  ":IPI_ALIQUOTA,", ":IPI_ENQUADRAMENTO,", ":TIC_OBSERVACAO,", ":TIC_DATAULTIMAALTERACAO", ")"});
     query.ParamByName("NCM_CODIGO").AsString(ncm);
     query.ParamByName("TIC_TIPOOPERACAO").AsInteger(linha.TipoOperacao);
     query.ParamByName("TIC_UF").AsString(linha.UF);
@@ -135,6 +136,7 @@ void TfrmBase_NCM_Ed::RegistraDialogoICMS()
 // is chosen.
 void TfrmBase_NCM_Ed::btnIncluiICMSAsyncClick()
 {
+    ChaveICMSCarregada.reset();
     SelecionaValor(edtTIC_TIPOOPERACAO, "1");
     edtTIC_TIPOOPERACAO->SetEnabled(false);
     const std::string& filtroUF = UserSession()->FiltroUF;
@@ -175,6 +177,7 @@ void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, co
                                      int TipoTransacao, int Origem)
 {
     TZQuery& query = UserSession()->DM->qryConsulta2;
+    ChaveICMSCarregada.reset();
     try {
         query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
                       "COALESCE(TIC_TIPOOPERACAO,1) AS TIC_TIPOOPERACAO,", "COALESCE(TIC_UF,'') AS TIC_UF,",
@@ -242,6 +245,8 @@ void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, co
         edtIPI_CSTAsyncChange();
 
         edtTIC_OBSERVACAO->SetText(texto("TIC_OBSERVACAO"));
+        ChaveICMSCarregada =
+            TChaveICMS{texto("NCM_CODIGO"), TipoOperacao, texto("TIC_UF"), Regime, TipoTransacao, Origem};
         RepoeGruposICMS();
         AdicionaAResposta(kAbreModal);
         edtCES_CODIGO->SetFocus();
@@ -350,19 +355,12 @@ void TfrmBase_NCM_Ed::btnSalvarICMSAsyncClick()
 {
     const TDialogoICMS dialogo = LeDialogoICMS();
     if (const auto recusa = ConfereTributacaoICMS(dialogo)) {
-        AddToInitProc(NotificaErro(kTitulo, recusa->Mensagem, kIconeAlerta, "4000"));
-        MudaClasseGrupo(recusa->Grupo, recusa->Classe);
-        if (TIWControl* controle = FindControl(recusa->Controle))
-            controle->SetFocus();
+        RecusaICMS(*recusa);
         return;
     }
     const TLinhaICMS linha = LinhaGravadaICMS(dialogo);
     try {
-        const bool gravou = GravaComCabecalho([&] {
-            GravaLinhaICMS(UserSession()->DM->qryComando1, CodigoNCM, linha);
-            return true;
-        });
-        if (!gravou)
+        if (!GravaComCabecalho([&] { return GravaRegraICMS(linha); }))
             return;
     } catch (const std::exception& e) {
         GravaLog(std::string("TfrmBase_NCM_Ed.btnSalvarICMSAsyncClick: ") + e.what());
@@ -371,6 +369,37 @@ void TfrmBase_NCM_Ed::btnSalvarICMSAsyncClick()
     }
     CarregaTributacaoICMS();
     AdicionaAResposta(kFechaModal);
+}
+
+void TfrmBase_NCM_Ed::RecusaICMS(const TRecusaICMS& recusa)
+{
+    AddToInitProc(NotificaErro(kTitulo, recusa.Mensagem, kIconeAlerta, "4000"));
+    MudaClasseGrupo(recusa.Grupo, recusa.Classe);
+    if (TIWControl* controle = FindControl(recusa.Controle))
+        controle->SetFocus();
+}
+
+// REPLACE over the rule the dialog loaded; any other key is a new rule, which must not
+// take the place of one already filed: the INSERT fails on it, and the user is told
+// which key it is, on the first key field he can change.
+bool TfrmBase_NCM_Ed::GravaRegraICMS(const TLinhaICMS& linha)
+{
+    const TChaveICMS chave{CodigoNCM, linha.TipoOperacao, linha.UF, linha.Regime, linha.TipoTransacao, linha.Origem};
+    const bool substitui = ChaveICMSCarregada == chave;
+    try {
+        GravaLinhaICMS(UserSession()->DM->qryComando1, CodigoNCM, linha, substitui);
+    } catch (const EDatabaseError& e) {
+        if (substitui || !ChaveDuplicada(e))
+            throw;
+        const std::string coluna = edtTIC_UF->Enabled() ? "TIC_UF" : "TIC_REGIME";
+        RecusaICMS({"Já existe uma Tributação de ICMS/IPI para a Operação " + edtTIC_TIPOOPERACAO->SelectedText() +
+                        ", UF " + linha.UF + ", " + edtTIC_REGIME->SelectedText() + ", Transação " +
+                        edtTIC_TIPOTRANSACAO->SelectedText() + " e Origem " + std::to_string(linha.Origem) +
+                        ". Para alterá-la, use o botão Editar na listagem.",
+                    "dv" + coluna, ClasseErroICMS("dv" + coluna), "edt" + coluna});
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vs

@@ -1,6 +1,7 @@
 // The NCM editor's EAN/GTIN dialog: opening it for a new code and on a filed one, its
-// checks in order, the refusal of a code filed under another NCM, the REPLACE, and the
-// header of a new NCM written with the barcode in one transaction.
+// checks in order, the refusal of a code filed under another NCM or, as a new one, under
+// this NCM, the REPLACE of a loaded code, and the header of a new NCM written with the
+// barcode in one transaction.
 
 #include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 
@@ -85,6 +86,11 @@ TEST_F(DialogoGTINTest, TheChecksComeInOrderAndARefusalWritesNothing)
         {"12345678", " \t ", semDescricao, kErroDescricao, "EDTGTI_DESCRICAO"},
         {"7891000100028", "NOTEBOOK", "O Código de Barras informado já está vinculado ao NCM 84713012", kErroCodigo,
          "EDTGTI_CODIGO"},
+        // A new code that this NCM files already: its description is not replaced.
+        {"07891000100011", "OUTRA",
+         "O Código de Barras 07891000100011 já está cadastrado neste NCM. Para alterar a descrição, use o botão "
+         "Editar na listagem.",
+         kErroCodigo, "EDTGTI_CODIGO"},
     };
     AbreEditor("CRUD|E|22030000");
     const std::string antes = Barcodes();
@@ -101,6 +107,7 @@ TEST_F(DialogoGTINTest, TheChecksComeInOrderAndARefusalWritesNothing)
         EXPECT_TRUE(Mudancas(resposta, "LBLGTIN").empty());
     }
     EXPECT_EQ(Barcodes(), antes);
+    EXPECT_EQ(Valor("SELECT GTI_DESCRICAO FROM NCM_GTIN WHERE GTI_CODIGO = '07891000100011'"), "CERVEJA LATA");
 }
 
 TEST_F(DialogoGTINTest, ACodeIsFiledAsItsDigitsAndFiledAgainUnderTheSameNCM)
