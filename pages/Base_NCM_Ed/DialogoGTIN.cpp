@@ -113,7 +113,8 @@ void TfrmBase_NCM_Ed::btnCancelarGTINAsyncClick()
 
 // The checks in order: the code's digits (whatever else the edit holds is dropped), the
 // description, then, with the header written when the NCM is new, that no other NCM
-// files the code.
+// files the code. A write the database refuses leaves the dialog open with what was
+// typed, writes nothing, and tells the user.
 void TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick()
 {
     const std::string digitos = SomenteNumeros(edtGTI_CODIGO->Text());
@@ -127,8 +128,14 @@ void TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick()
                    edtGTI_DESCRICAO);
         return;
     }
-    if (!GravaComCabecalho([&] { return GravaGTIN(digitos, descricao); }))
+    try {
+        if (!GravaComCabecalho([&] { return GravaGTIN(digitos, descricao); }))
+            return;
+    } catch (const std::exception& e) {
+        GravaLog(std::string("TfrmBase_NCM_Ed.btnSalvarGTINAsyncClick: ") + e.what());
+        AddToInitProc(NotificaErro(kTitulo, "Não foi possível gravar o Código de Barras!", kIconeAlerta, "4000"));
         return;
+    }
     CarregaGTIN();
     WebApplication()->CallBackResponse().AddJavaScriptToExecute(kFechaModal);
 }
