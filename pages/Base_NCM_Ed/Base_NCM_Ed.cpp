@@ -295,13 +295,14 @@ void TfrmBase_NCM_Ed::GravarNCM()
     edtNCM_CODIGO->SetReadOnly(true);
 }
 
-bool TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
+TGravacao TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
 {
+    const auto resultado = [](bool gravou) { return gravou ? TGravacao::Gravada : TGravacao::Recusada; };
     if (!Inserindo)
-        return grava();
+        return resultado(grava());
     if (const std::string motivo = MotivoRecusaCodigo(); !motivo.empty()) {
         RecusaCodigo(motivo);
-        return false;
+        return TGravacao::CodigoRecusado;
     }
     const std::string codigoAnterior = CodigoNCM;
     const bool somenteLeitura = edtNCM_CODIGO->ReadOnly();
@@ -310,16 +311,28 @@ bool TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
         GravarNCM();
         const bool gravou = grava();
         transacao.Commit();
-        return gravou;
+        return resultado(gravou);
     } catch (const ENCMJaCadastrado& e) {
         RecusaCodigo(e.what());
-        return false;
+        return TGravacao::CodigoRecusado;
     } catch (...) {
         // Nothing of this save stays: the page goes on creating its NCM.
         Inserindo = true;
         CodigoNCM = codigoAnterior;
         edtNCM_CODIGO->SetReadOnly(somenteLeitura);
         throw;
+    }
+}
+
+TGravacao TfrmBase_NCM_Ed::GravaDoDialogo(const std::function<bool()>& grava, const std::string& botao,
+                                          const std::string& titulo, const std::string& falha)
+{
+    try {
+        return GravaComCabecalho(grava);
+    } catch (const std::exception& e) {
+        GravaLog("TfrmBase_NCM_Ed." + botao + "AsyncClick: " + e.what());
+        AddToInitProc(NotificaErro(titulo, falha, kIconeAlerta, "4000"));
+        return TGravacao::Recusada;
     }
 }
 

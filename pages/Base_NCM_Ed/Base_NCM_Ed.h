@@ -29,12 +29,16 @@
 //   for "E", calls EditaTribICMS, EditaTribPIS or EditaGTIN with the key's parts, the
 //   integers already converted (a key that does not read is dropped before). "X" and the
 //   deletion belong to the page.
-// - A dialog's save writes through GravaComCabecalho (below), which writes the NCM
-//   header first while the page is inserting, and then rebuilds its own listing with
-//   CarregaTributacaoICMS, CarregaTributacaoPIS or CarregaGTIN.
+// - A dialog's save writes through GravaDoDialogo and GravaComCabecalho (below), which
+//   write the NCM header first while the page is inserting and catch a database error,
+//   and then rebuilds its own listing with CarregaTributacaoICMS, CarregaTributacaoPIS
+//   or CarregaGTIN.
 // - A dialog writes with REPLACE only over the row it loaded (Edita<...> keeps its key);
 //   a row included, under any other key, is INSERTed, and a key already filed is refused
 //   with a message that names it instead of replacing that row.
+// - When GravaComCabecalho refuses the new NCM's code, the dialog closes so that the user
+//   can mend the code behind it; a dialog opened for a new row then keeps what was typed,
+//   and its include button opens it again as it was.
 
 #include <functional>
 #include <optional>
@@ -57,6 +61,13 @@ class EDatabaseError;
 struct TDialogoICMS;
 struct TLinhaICMS;
 struct TRecusaICMS;
+
+// What a dialog's save through GravaComCabecalho came to.
+enum class TGravacao {
+    Gravada,         // the dialog's row was written
+    Recusada,        // the dialog refused its row and said why
+    CodigoRecusado,  // the new NCM's code was refused (and the user told): nothing was written
+};
 
 class TfrmBase_NCM_Ed : public TfrmPadrao {
 public:
@@ -86,8 +97,13 @@ public:
     // commit together: an error rolls both back, leaves the page inserting and passes on;
     // a refusal by `grava` keeps the header. A new NCM whose code is refused (empty, not
     // fit for the row keys, or already filed) is told so on the code, and `grava` does
-    // not run. Returns what `grava` returned (false when it did not run).
-    bool GravaComCabecalho(const std::function<bool()>& grava);
+    // not run.
+    TGravacao GravaComCabecalho(const std::function<bool()>& grava);
+    // GravaComCabecalho for a dialog's save button `botao`: a database error is logged
+    // ("TfrmBase_NCM_Ed.<botao>AsyncClick: " and its message) and told with `falha` under
+    // `titulo`, and then counts as Recusada: the dialog stays open with what was typed.
+    TGravacao GravaDoDialogo(const std::function<bool()>& grava, const std::string& botao, const std::string& titulo,
+                             const std::string& falha);
 
 private:
     // ---- page controls ----------------------------------------------------------------
@@ -152,6 +168,8 @@ private:
 
     void RegistraDialogoICMS();
     void btnIncluiICMSAsyncClick();
+    // Every field back to what a new rule starts with.
+    void LimpaDialogoICMS();
     void EditaTribICMS(const std::string& NCM, int TipoOperacao, const std::string& UF, int Regime,
                        int TipoTransacao, int Origem);
     // The CST display rules: which ICMS groups, and whether the IPI rate, the chosen
@@ -189,6 +207,8 @@ private:
     bool GravaRegraICMS(const TLinhaICMS& linha);
     // The key of the rule loaded by EditaTribICMS; none while the dialog holds a new rule.
     std::optional<TChaveICMS> ChaveICMSCarregada;
+    // The dialog, opened for a new rule, was closed by a refusal of the new NCM's code.
+    bool ICMSAguardaCodigo = false;
 
     // ---- PIS/COFINS rule dialog, "ModalCadPIS" (DialogoPIS.cpp) -----------------------
     TIWComboBox* edtTPC_TIPOOPERACAO = nullptr;
@@ -206,6 +226,7 @@ private:
 
     void RegistraDialogoPIS();
     void btnIncluiPISAsyncClick();
+    void LimpaDialogoPIS();
     void EditaTribPIS(const std::string& NCM, int TipoOperacao, int Regime, int TipoTransacao);
     void edtPIS_CSTAsyncChange();
     void edtCOF_CSTAsyncChange();
@@ -226,6 +247,7 @@ private:
     TIWControl* ControlePIS(TCampoPIS campo) const;
     bool GravaRegraPIS(const TRegraPIS& regra);
     std::optional<TChavePIS> ChavePISCarregada;
+    bool PISAguardaCodigo = false;
 
     // ---- EAN/GTIN barcode dialog, "ModalGTIN" (DialogoGTIN.cpp) -----------------------
     TIWEdit* edtGTI_CODIGO = nullptr;
@@ -247,6 +269,7 @@ private:
     // The other-NCM check and the write of `digitos`; false when refused.
     bool GravaGTIN(const std::string& digitos, const std::string& descricao);
     std::optional<TChaveGTIN> ChaveGTINCarregada;
+    bool GTINAguardaCodigo = false;
 };
 
 // A new NCM's header cannot be written: its code is already filed.

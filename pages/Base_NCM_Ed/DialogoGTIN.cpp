@@ -3,6 +3,7 @@
 // its check digit is not tested.
 
 #include <exception>
+#include <utility>
 
 #include "core/Formatacao.h"
 #include "core/Log.h"
@@ -49,12 +50,15 @@ void TfrmBase_NCM_Ed::RegistraDialogoGTIN()
     RegisterHandler("btnSalvarGTINAsyncClick", &TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick);
 }
 
+// A new code whose save was sent back to the NCM's code comes back as typed.
 void TfrmBase_NCM_Ed::btnIncluiGTINAsyncClick()
 {
     ChaveGTINCarregada.reset();
-    edtGTI_CODIGO->SetText("");
+    if (!std::exchange(GTINAguardaCodigo, false)) {
+        edtGTI_CODIGO->SetText("");
+        edtGTI_DESCRICAO->SetText("");
+    }
     edtGTI_CODIGO->SetEnabled(true);
-    edtGTI_DESCRICAO->SetText("");
     MudaClasseGrupo("dvGTI_CODIGO", kClasseRepouso);
     MudaClasseGrupo("dvGTI_DESCRICAO", kClasseRepouso);
     WebApplication()->CallBackResponse().AddJavaScriptToExecute(kAbreModal);
@@ -67,6 +71,7 @@ void TfrmBase_NCM_Ed::EditaGTIN(const std::string& NCM, const std::string& GTIN)
 {
     TZQuery& query = UserSession()->DM->qryConsulta2;
     ChaveGTINCarregada.reset();
+    GTINAguardaCodigo = false;
     try {
         query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,", "COALESCE(GTI_CODIGO,'') AS GTI_CODIGO,",
                       "COALESCE(GTI_DESCRICAO,'') AS GTI_DESCRICAO", "FROM NCM_GTIN",
@@ -114,7 +119,8 @@ void TfrmBase_NCM_Ed::btnCancelarGTINAsyncClick()
 // The checks in order: the code's digits (whatever else the edit holds is dropped), the
 // description, then, with the header written when the NCM is new, that no other NCM
 // files the code. A write the database refuses leaves the dialog open with what was
-// typed, writes nothing, and tells the user.
+// typed, writes nothing, and tells the user. A refusal of the new NCM's code closes the
+// dialog, so that the code behind it can be mended.
 void TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick()
 {
     const std::string digitos = SomenteNumeros(edtGTI_CODIGO->Text());
@@ -128,15 +134,14 @@ void TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick()
                    edtGTI_DESCRICAO);
         return;
     }
-    try {
-        if (!GravaComCabecalho([&] { return GravaGTIN(digitos, descricao); }))
-            return;
-    } catch (const std::exception& e) {
-        GravaLog(std::string("TfrmBase_NCM_Ed.btnSalvarGTINAsyncClick: ") + e.what());
-        AddToInitProc(NotificaErro(kTitulo, "Não foi possível gravar o Código de Barras!", kIconeAlerta, "4000"));
+    const TGravacao gravacao = GravaDoDialogo([&] { return GravaGTIN(digitos, descricao); }, "btnSalvarGTIN",
+                                              kTitulo, "Não foi possível gravar o Código de Barras!");
+    if (gravacao == TGravacao::Recusada)
         return;
-    }
-    CarregaGTIN();
+    if (gravacao == TGravacao::Gravada)
+        CarregaGTIN();
+    else
+        GTINAguardaCodigo = !ChaveGTINCarregada;
     WebApplication()->CallBackResponse().AddJavaScriptToExecute(kFechaModal);
 }
 

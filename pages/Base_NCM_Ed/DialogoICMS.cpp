@@ -4,6 +4,7 @@
 // then locked), the groups each CST shows, and the save with its checks (RegrasICMS.h).
 
 #include <exception>
+#include <utility>
 
 #include "core/Formatacao.h"
 #include "core/Log.h"
@@ -133,10 +134,21 @@ void TfrmBase_NCM_Ed::RegistraDialogoICMS()
 
 // A new rule is always an exit rule; its state is the list's state filter when there is
 // one. The CST combos are emptied, so no ICMS group and no IPI rate shows until a code
-// is chosen.
+// is chosen. A new rule whose save was sent back to the NCM's code comes back as typed.
 void TfrmBase_NCM_Ed::btnIncluiICMSAsyncClick()
 {
     ChaveICMSCarregada.reset();
+    if (!std::exchange(ICMSAguardaCodigo, false))
+        LimpaDialogoICMS();
+    RepoeGruposICMS();
+    ExibeGruposICMS();
+    ExibeAliquotaIPI();
+    AdicionaAResposta(kAbreModal);
+    edtTIC_TIPOTRANSACAO->SetFocus();
+}
+
+void TfrmBase_NCM_Ed::LimpaDialogoICMS()
+{
     SelecionaValor(edtTIC_TIPOOPERACAO, "1");
     edtTIC_TIPOOPERACAO->SetEnabled(false);
     const std::string& filtroUF = UserSession()->FiltroUF;
@@ -162,11 +174,6 @@ void TfrmBase_NCM_Ed::btnIncluiICMSAsyncClick()
     edtIPI_ALIQUOTA->SetNumber(0);
     edtIPI_ENQUADRAMENTO->SetText("");
     edtTIC_OBSERVACAO->SetText("");
-    RepoeGruposICMS();
-    ExibeGruposICMS();
-    ExibeAliquotaIPI();
-    AdicionaAResposta(kAbreModal);
-    edtTIC_TIPOTRANSACAO->SetFocus();
 }
 
 // Loads the rule of that key with its key combos locked, so that saving writes the same
@@ -178,6 +185,7 @@ void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, co
 {
     TZQuery& query = UserSession()->DM->qryConsulta2;
     ChaveICMSCarregada.reset();
+    ICMSAguardaCodigo = false;
     try {
         query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
                       "COALESCE(TIC_TIPOOPERACAO,1) AS TIC_TIPOOPERACAO,", "COALESCE(TIC_UF,'') AS TIC_UF,",
@@ -350,7 +358,8 @@ TDialogoICMS TfrmBase_NCM_Ed::LeDialogoICMS() const
 // The first check that fails stops the save with its message on its field. A rule that
 // passes is written (with the header first while the NCM is new, in one transaction);
 // the listing is rebuilt and the dialog closes. A write the database refuses leaves the
-// dialog open with what was typed, writes nothing, and tells the user.
+// dialog open with what was typed, writes nothing, and tells the user. A refusal of the
+// new NCM's code closes the dialog, so that the code behind it can be mended.
 void TfrmBase_NCM_Ed::btnSalvarICMSAsyncClick()
 {
     const TDialogoICMS dialogo = LeDialogoICMS();
@@ -359,15 +368,14 @@ void TfrmBase_NCM_Ed::btnSalvarICMSAsyncClick()
         return;
     }
     const TLinhaICMS linha = LinhaGravadaICMS(dialogo);
-    try {
-        if (!GravaComCabecalho([&] { return GravaRegraICMS(linha); }))
-            return;
-    } catch (const std::exception& e) {
-        GravaLog(std::string("TfrmBase_NCM_Ed.btnSalvarICMSAsyncClick: ") + e.what());
-        AddToInitProc(NotificaErro(kTitulo, "Não foi possível gravar a Tributação de ICMS/IPI!", kIconeAlerta, "4000"));
+    const TGravacao gravacao = GravaDoDialogo([&] { return GravaRegraICMS(linha); }, "btnSalvarICMS", kTitulo,
+                                              "Não foi possível gravar a Tributação de ICMS/IPI!");
+    if (gravacao == TGravacao::Recusada)
         return;
-    }
-    CarregaTributacaoICMS();
+    if (gravacao == TGravacao::Gravada)
+        CarregaTributacaoICMS();
+    else
+        ICMSAguardaCodigo = !ChaveICMSCarregada;
     AdicionaAResposta(kFechaModal);
 }
 

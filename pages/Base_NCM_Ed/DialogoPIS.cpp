@@ -67,10 +67,22 @@ void TfrmBase_NCM_Ed::RegistraDialogoPIS()
 
 // ---- opening --------------------------------------------------------------------------
 
-// A new rule is an exit rule: its operation is set and cannot be changed.
+// A new rule is an exit rule: its operation is set and cannot be changed. A new rule
+// whose save was sent back to the NCM's code comes back as typed.
 void TfrmBase_NCM_Ed::btnIncluiPISAsyncClick()
 {
     ChavePISCarregada.reset();
+    if (!std::exchange(PISAguardaCodigo, false))
+        LimpaDialogoPIS();
+    edtPIS_CSTAsyncChange();
+    edtCOF_CSTAsyncChange();
+    ReiniciaGruposPIS();
+    AdicionaAResposta(kAbreModal);
+    edtTPC_TIPOTRANSACAO->SetFocus();
+}
+
+void TfrmBase_NCM_Ed::LimpaDialogoPIS()
+{
     edtTPC_TIPOOPERACAO->SetItemIndex(IndiceValor(edtTPC_TIPOOPERACAO->Items(), "1"));
     edtTPC_TIPOOPERACAO->SetEnabled(false);
     edtTPC_REGIME->SetItemIndex(IndiceValor(edtTPC_REGIME->Items(), "3"));
@@ -79,15 +91,10 @@ void TfrmBase_NCM_Ed::btnIncluiPISAsyncClick()
     edtTPC_TIPOTRANSACAO->SetEnabled(true);
     edtPIS_CST->SetItemIndex(-1);
     edtPIS_ALIQUOTA->SetNumber(0);
-    edtPIS_CSTAsyncChange();
     edtCOF_CST->SetItemIndex(-1);
     edtCOF_ALIQUOTA->SetNumber(0);
-    edtCOF_CSTAsyncChange();
     edtTPC_CODIGORECEITA->SetText("");
     edtTPC_OBSERVACAO->SetText("");
-    ReiniciaGruposPIS();
-    AdicionaAResposta(kAbreModal);
-    edtTPC_TIPOTRANSACAO->SetFocus();
 }
 
 // Opens the stored rule with its key fixed. A rule that another session deleted
@@ -98,6 +105,7 @@ void TfrmBase_NCM_Ed::EditaTribPIS(const std::string& NCM, int TipoOperacao, int
 {
     TZQuery& query = UserSession()->DM->qryConsulta2;
     ChavePISCarregada.reset();
+    PISAguardaCodigo = false;
     try {
         query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
                       "COALESCE(TPC_TIPOOPERACAO,1) AS TPC_TIPOOPERACAO,", "COALESCE(TPC_REGIME,1) AS TPC_REGIME,",
@@ -198,7 +206,8 @@ void TfrmBase_NCM_Ed::btnCancelarPISAsyncClick()
 
 // Checks the rule, then writes it, with the header first while the NCM is new. A
 // statement that fails writes nothing (the header of a new NCM included) and leaves the
-// dialog open with what was typed.
+// dialog open with what was typed. A refusal of the new NCM's code closes the dialog, so
+// that the code behind it can be mended.
 void TfrmBase_NCM_Ed::btnSalvarPISAsyncClick()
 {
     const TRegraPIS regra = RegraPISDoDialogo();
@@ -206,15 +215,14 @@ void TfrmBase_NCM_Ed::btnSalvarPISAsyncClick()
         RecusaPIS(*recusa);
         return;
     }
-    try {
-        if (!GravaComCabecalho([&] { return GravaRegraPIS(regra); }))
-            return;
-    } catch (const std::exception& e) {
-        GravaLog(std::string("TfrmBase_NCM_Ed.btnSalvarPISAsyncClick: ") + e.what());
-        NotificaErroPIS("Não foi possível gravar a Tributação de PIS/COFINS!");
+    const TGravacao gravacao = GravaDoDialogo([&] { return GravaRegraPIS(regra); }, "btnSalvarPIS", kTitulo,
+                                              "Não foi possível gravar a Tributação de PIS/COFINS!");
+    if (gravacao == TGravacao::Recusada)
         return;
-    }
-    CarregaTributacaoPIS();
+    if (gravacao == TGravacao::Gravada)
+        CarregaTributacaoPIS();
+    else
+        PISAguardaCodigo = !ChavePISCarregada;
     AdicionaAResposta(kFechaModal);
 }
 

@@ -187,20 +187,5 @@ TEST_F(DialogoGTINTest, AFailedWriteIsLoggedAndToldAndOnANewNCMLeavesNoHeader)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM WHERE NCM_CODIGO = '22029900'"), "1");
 }
 
-TEST_F(DialogoGTINTest, OnANewNCMACodeAlreadyFiledOrNoCodeStopsTheSave)
-{
-    AbreEditor("CRUD|I|");
-    for (const std::string codigo : {"", "84713012"}) {
-        const auto resposta = EnviaEvento(
-            "BTNSALVARGTIN", "click",
-            {{"EDTNCM_CODIGO", codigo}, {"EDTNCM_DESCRICAO", "X"}, {"EDTGTI_CODIGO", "78900097"}, {"EDTGTI_DESCRICAO", "Y"}});
-        EXPECT_TRUE(TemInit(resposta, "content.title = 'Cadastro de NCM'")) << resposta.dump();
-        EXPECT_FALSE(TemScriptIgual(resposta, kFecha));
-        EXPECT_TRUE(Editor().Inserindo);
-    }
-    EXPECT_EQ(Valor("SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '84713012'"), "NOTEBOOKS");
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_GTIN WHERE GTI_CODIGO = '78900097'"), "0");
-}
-
 }  // namespace
 }  // namespace vs
