@@ -245,9 +245,11 @@ void TfrmBase_NCM_Ed::btnSalvarAsyncClick()
         edtNCM_DESCRICAO->SetFocus();
         return;
     }
-    if (Inserindo && Trim(edtNCM_CODIGO->Text()).empty()) {
-        RecusaCodigo("Informe um Código para o NCM");
-        return;
+    if (Inserindo) {
+        if (const std::string motivo = MotivoRecusaCodigo(); !motivo.empty()) {
+            RecusaCodigo(motivo);
+            return;
+        }
     }
     try {
         GravarNCM();
@@ -258,10 +260,13 @@ void TfrmBase_NCM_Ed::btnSalvarAsyncClick()
     AbreFormulario("Base_NCM");
 }
 
+// Once the header is on file its code is CodigoNCM, which keys every later write: the
+// code edit turns read-only, and what it may still hold or be sent is not read again.
 void TfrmBase_NCM_Ed::GravarNCM()
 {
     TZQuery& query = DM().qryComando1;
     const TDateTime agora = Now();
+    const std::string codigo = Inserindo ? edtNCM_CODIGO->Text() : CodigoNCM;
     if (Inserindo) {
         query.SetSQL({"INSERT INTO NCM (", "NCM_CODIGO,", "NCM_DESCRICAO,", "NCM_STATUS,", "NCM_DATACADASTRO,",
                       "NCM_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":NCM_DESCRICAO,", ":NCM_STATUS,",
@@ -271,7 +276,6 @@ void TfrmBase_NCM_Ed::GravarNCM()
         query.SetSQL({"UPDATE NCM SET", "NCM_DESCRICAO = :NCM_DESCRICAO,", "NCM_STATUS = :NCM_STATUS,",
                       "NCM_DATAULTIMAALTERACAO = :NCM_DATAULTIMAALTERACAO", "WHERE NCM_CODIGO = :NCM_CODIGO;"});
     }
-    const std::string codigo = edtNCM_CODIGO->Text();
     std::int32_t status = 0;
     if (!TryStrToInt(edtNCM_STATUS->SelectedValue(), status))
         status = 0;
@@ -282,38 +286,66 @@ void TfrmBase_NCM_Ed::GravarNCM()
     try {
         query.ExecSQL();
     } catch (const EDatabaseError& e) {
-        if (Inserindo && e.ErrorCode() == kChaveDuplicada)
+        if (Inserindo && ChaveDuplicada(e))
             throw ENCMJaCadastrado("O NCM " + codigo + " já está cadastrado.");
         throw;
     }
     CodigoNCM = codigo;
     Inserindo = false;
+    edtNCM_CODIGO->SetReadOnly(true);
 }
 
-bool TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
+TGravacao TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
 {
+    const auto resultado = [](bool gravou) { return gravou ? TGravacao::Gravada : TGravacao::Recusada; };
     if (!Inserindo)
-        return grava();
-    if (Trim(edtNCM_CODIGO->Text()).empty()) {
-        RecusaCodigo("Informe um Código para o NCM");
-        return false;
+        return resultado(grava());
+    if (const std::string motivo = MotivoRecusaCodigo(); !motivo.empty()) {
+        RecusaCodigo(motivo);
+        return TGravacao::CodigoRecusado;
     }
     const std::string codigoAnterior = CodigoNCM;
+    const bool somenteLeitura = edtNCM_CODIGO->ReadOnly();
     TZTransaction transacao(DM().conConexao);
     try {
         GravarNCM();
         const bool gravou = grava();
         transacao.Commit();
-        return gravou;
+        return resultado(gravou);
     } catch (const ENCMJaCadastrado& e) {
         RecusaCodigo(e.what());
-        return false;
+        return TGravacao::CodigoRecusado;
     } catch (...) {
         // Nothing of this save stays: the page goes on creating its NCM.
         Inserindo = true;
         CodigoNCM = codigoAnterior;
+        edtNCM_CODIGO->SetReadOnly(somenteLeitura);
         throw;
     }
+}
+
+TGravacao TfrmBase_NCM_Ed::GravaDoDialogo(const std::function<bool()>& grava, const std::string& botao,
+                                          const std::string& titulo, const std::string& falha)
+{
+    try {
+        return GravaComCabecalho(grava);
+    } catch (const std::exception& e) {
+        GravaLog("TfrmBase_NCM_Ed." + botao + "AsyncClick: " + e.what());
+        AddToInitProc(NotificaErro(titulo, falha, kIconeAlerta, "4000"));
+        return TGravacao::Recusada;
+    }
+}
+
+// The code travels in the listings' row keys and in the action string, whose
+// separators it must not hold, or its rows could never be opened or deleted.
+std::string TfrmBase_NCM_Ed::MotivoRecusaCodigo() const
+{
+    const std::string& codigo = edtNCM_CODIGO->Text();
+    if (Trim(codigo).empty())
+        return "Informe um Código para o NCM";
+    if (!CodigoCabeNaChave(codigo))
+        return "O Código do NCM não pode conter \";\" nem \"|\"";
+    return {};
 }
 
 void TfrmBase_NCM_Ed::RecusaCodigo(const std::string& mensagem)
@@ -321,6 +353,11 @@ void TfrmBase_NCM_Ed::RecusaCodigo(const std::string& mensagem)
     AddToInitProc(NotificaErro(kTituloCadastro, mensagem, kIconeAlerta, "4000"));
     MudaClasseGrupo("dvNCM_CODIGO", "form-group has-error");
     edtNCM_CODIGO->SetFocus();
+}
+
+bool ChaveDuplicada(const EDatabaseError& erro)
+{
+    return erro.ErrorCode() == kChaveDuplicada;
 }
 
 void TfrmBase_NCM_Ed::btnCancelarAsyncClick()

@@ -29,15 +29,24 @@
 //   for "E", calls EditaTribICMS, EditaTribPIS or EditaGTIN with the key's parts, the
 //   integers already converted (a key that does not read is dropped before). "X" and the
 //   deletion belong to the page.
-// - A dialog's save writes through GravaComCabecalho (below), which writes the NCM
-//   header first while the page is inserting, and then rebuilds its own listing with
-//   CarregaTributacaoICMS, CarregaTributacaoPIS or CarregaGTIN.
+// - A dialog's save writes through GravaDoDialogo and GravaComCabecalho (below), which
+//   write the NCM header first while the page is inserting and catch a database error,
+//   and then rebuilds its own listing with CarregaTributacaoICMS, CarregaTributacaoPIS
+//   or CarregaGTIN.
+// - A dialog writes with REPLACE only over the row it loaded (Edita<...> keeps its key);
+//   a row included, under any other key, is INSERTed, and a key already filed is refused
+//   with a message that names it instead of replacing that row.
+// - When GravaComCabecalho refuses the new NCM's code, the dialog closes so that the user
+//   can mend the code behind it; a dialog opened for a new row then keeps what was typed,
+//   and its include button opens it again as it was.
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "pages/Base_NCM_Ed/ChavesNCM.h"
 #include "pages/Base_NCM_Ed/RegrasPIS.h"
 #include "pages/comum/Padrao.h"
 #include "platform/web/IWButton.h"
@@ -48,7 +57,17 @@
 
 namespace vs {
 
+class EDatabaseError;
 struct TDialogoICMS;
+struct TLinhaICMS;
+struct TRecusaICMS;
+
+// What a dialog's save through GravaComCabecalho came to.
+enum class TGravacao {
+    Gravada,         // the dialog's row was written
+    Recusada,        // the dialog refused its row and said why
+    CodigoRecusado,  // the new NCM's code was refused (and the user told): nothing was written
+};
 
 class TfrmBase_NCM_Ed : public TfrmPadrao {
 public:
@@ -63,10 +82,11 @@ public:
     std::string CodigoNCM;
 
     // ---- routines the dialogs use -----------------------------------------------------
-    // Writes the header from the header controls: INSERT while Inserindo, else UPDATE;
-    // then CodigoNCM := the code edit's text and Inserindo := false. Validates nothing;
-    // database errors pass to the caller, a code that is already filed as
-    // ENCMJaCadastrado, and the page state then stays as it was.
+    // Writes the header from the header controls: while Inserindo an INSERT under the
+    // code edit's text, after which CodigoNCM := that code, Inserindo := false and the
+    // code edit turns read-only; else an UPDATE of the row of CodigoNCM, whatever the code
+    // edit holds. Validates nothing; database errors pass to the caller, a code that is
+    // already filed as ENCMJaCadastrado, and the page state then stays as it was.
     void GravarNCM();
     // Rebuild one listing from the database by CodigoNCM; they never raise.
     void CarregaTributacaoICMS();
@@ -75,10 +95,15 @@ public:
     // A dialog's save. `grava` checks and writes the dialog's row and answers whether it
     // wrote. While Inserindo, GravarNCM runs first and the header and the dialog's writes
     // commit together: an error rolls both back, leaves the page inserting and passes on;
-    // a refusal by `grava` keeps the header. A new NCM with an empty code, or one whose
-    // code is already filed, is refused with a notification on the code and `grava` does
-    // not run. Returns what `grava` returned (false when it did not run).
-    bool GravaComCabecalho(const std::function<bool()>& grava);
+    // a refusal by `grava` keeps the header. A new NCM whose code is refused (empty, not
+    // fit for the row keys, or already filed) is told so on the code, and `grava` does
+    // not run.
+    TGravacao GravaComCabecalho(const std::function<bool()>& grava);
+    // GravaComCabecalho for a dialog's save button `botao`: a database error is logged
+    // ("TfrmBase_NCM_Ed.<botao>AsyncClick: " and its message) and told with `falha` under
+    // `titulo`, and then counts as Recusada: the dialog stays open with what was typed.
+    TGravacao GravaDoDialogo(const std::function<bool()>& grava, const std::string& botao, const std::string& titulo,
+                             const std::string& falha);
 
 private:
     // ---- page controls ----------------------------------------------------------------
@@ -112,6 +137,8 @@ private:
     void ExcluiLinha(const std::string& chave);
     // Marks the code's group in error, tells why and focuses the code edit.
     void RecusaCodigo(const std::string& mensagem);
+    // Why a new NCM's code cannot be filed; empty when it can.
+    std::string MotivoRecusaCodigo() const;
 
     // ---- ICMS/IPI rule dialog, "ModalCadICMS" (DialogoICMS.cpp) -------------------------
     // One row of NCM_TRIBUTACAO_ICMSIPI of the page's NCM; its checks and the values it
@@ -141,6 +168,8 @@ private:
 
     void RegistraDialogoICMS();
     void btnIncluiICMSAsyncClick();
+    // Every field back to what a new rule starts with.
+    void LimpaDialogoICMS();
     void EditaTribICMS(const std::string& NCM, int TipoOperacao, const std::string& UF, int Regime,
                        int TipoTransacao, int Origem);
     // The CST display rules: which ICMS groups, and whether the IPI rate, the chosen
@@ -172,6 +201,14 @@ private:
     void RepoeGruposICMS();
     // The dialog's controls as the checks and the write read them.
     TDialogoICMS LeDialogoICMS() const;
+    // Tells a refused save, marks its group and focuses its control.
+    void RecusaICMS(const TRecusaICMS& recusa);
+    // Writes the rule; false when it was refused as a new rule on a key already filed.
+    bool GravaRegraICMS(const TLinhaICMS& linha);
+    // The key of the rule loaded by EditaTribICMS; none while the dialog holds a new rule.
+    std::optional<TChaveICMS> ChaveICMSCarregada;
+    // The dialog, opened for a new rule, was closed by a refusal of the new NCM's code.
+    bool ICMSAguardaCodigo = false;
 
     // ---- PIS/COFINS rule dialog, "ModalCadPIS" (DialogoPIS.cpp) -----------------------
     TIWComboBox* edtTPC_TIPOOPERACAO = nullptr;
@@ -189,6 +226,7 @@ private:
 
     void RegistraDialogoPIS();
     void btnIncluiPISAsyncClick();
+    void LimpaDialogoPIS();
     void EditaTribPIS(const std::string& NCM, int TipoOperacao, int Regime, int TipoTransacao);
     void edtPIS_CSTAsyncChange();
     void edtCOF_CSTAsyncChange();
@@ -207,7 +245,9 @@ private:
     void LimpaErroPIS(TCampoPIS campo);
     void RecusaPIS(const TRecusaPIS& recusa);
     TIWControl* ControlePIS(TCampoPIS campo) const;
-    void GravaRegraPIS(const TRegraPIS& regra);
+    bool GravaRegraPIS(const TRegraPIS& regra);
+    std::optional<TChavePIS> ChavePISCarregada;
+    bool PISAguardaCodigo = false;
 
     // ---- EAN/GTIN barcode dialog, "ModalGTIN" (DialogoGTIN.cpp) -----------------------
     TIWEdit* edtGTI_CODIGO = nullptr;
@@ -226,6 +266,10 @@ private:
     // `controle`.
     void RecusaGTIN(const std::string& mensagem, const char* grupo, const char* classe, TIWControl* controle);
     void EditaGTIN(const std::string& NCM, const std::string& GTIN);
+    // The other-NCM check and the write of `digitos`; false when refused.
+    bool GravaGTIN(const std::string& digitos, const std::string& descricao);
+    std::optional<TChaveGTIN> ChaveGTINCarregada;
+    bool GTINAguardaCodigo = false;
 };
 
 // A new NCM's header cannot be written: its code is already filed.
@@ -233,5 +277,8 @@ class ENCMJaCadastrado : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// Whether a statement failed because the key of its row is already filed.
+bool ChaveDuplicada(const EDatabaseError& erro);
 
 }  // namespace vs

@@ -61,4 +61,9 @@ TChaveLinha LeChaveLinha(std::string_view texto)
     return std::monostate{};
 }
 
+bool CodigoCabeNaChave(std::string_view codigo)
+{
+    return codigo.find_first_of(";|") == std::string_view::npos;
+}
+
 }  // namespace vs

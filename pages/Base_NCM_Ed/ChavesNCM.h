@@ -11,6 +11,9 @@
 // from the action that the button sends. Reading is strict: a key of another kind, with
 // a part missing or left over, or with an integer part that is not an integer, names no
 // row, and the page then does nothing with it.
+//
+// The NCM code travels in every key, and the key in the action string ("CRUD|E|<key>"),
+// so a code holding ";" or "|" would come back cut: such a code is never filed.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +29,8 @@ struct TChaveICMS {
     std::int32_t Regime = 0;
     std::int32_t TipoTransacao = 0;
     std::int32_t Origem = 0;
+
+    bool operator==(const TChaveICMS&) const = default;
 };
 
 struct TChavePIS {
@@ -33,11 +38,15 @@ struct TChavePIS {
     std::int32_t TipoOperacao = 0;
     std::int32_t Regime = 0;
     std::int32_t TipoTransacao = 0;
+
+    bool operator==(const TChavePIS&) const = default;
 };
 
 struct TChaveGTIN {
     std::string NCM;
     std::string GTIN;
+
+    bool operator==(const TChaveGTIN&) const = default;
 };
 
 // Nothing (std::monostate) when the key names no row of the three kinds.
@@ -48,5 +57,9 @@ std::string MontaChave(const TChavePIS& chave);
 std::string MontaChave(const TChaveGTIN& chave);
 
 TChaveLinha LeChaveLinha(std::string_view chave);
+
+// Whether an NCM code comes back whole from a row key sent through the action string:
+// it holds neither ";" nor "|".
+bool CodigoCabeNaChave(std::string_view codigo);
 
 }  // namespace vs

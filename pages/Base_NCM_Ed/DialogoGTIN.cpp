@@ -3,6 +3,7 @@
 // its check digit is not tested.
 
 #include <exception>
+#include <utility>
 
 #include "core/Formatacao.h"
 #include "core/Log.h"
@@ -10,6 +11,7 @@
 #include "core/UserSession.h"
 #include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 #include "pages/comum/GruposCampos.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Text.h"
 #include "platform/web/IWApplication.h"
@@ -17,6 +19,8 @@
 namespace vs {
 namespace {
 
+constexpr char kTitulo[] = "Cadastro de GTIN";
+constexpr char kIconeAlerta[] = "fas fa-exclamation-circle";
 constexpr char kAbreModal[] = "$('#ModalGTIN').modal('show');";
 constexpr char kFechaModal[] = "$('#ModalGTIN').modal('hide');";
 constexpr char kClasseRepouso[] = "form-group col col-auto";
@@ -46,11 +50,15 @@ void TfrmBase_NCM_Ed::RegistraDialogoGTIN()
     RegisterHandler("btnSalvarGTINAsyncClick", &TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick);
 }
 
+// A new code whose save was sent back to the NCM's code comes back as typed.
 void TfrmBase_NCM_Ed::btnIncluiGTINAsyncClick()
 {
-    edtGTI_CODIGO->SetText("");
+    ChaveGTINCarregada.reset();
+    if (!std::exchange(GTINAguardaCodigo, false)) {
+        edtGTI_CODIGO->SetText("");
+        edtGTI_DESCRICAO->SetText("");
+    }
     edtGTI_CODIGO->SetEnabled(true);
-    edtGTI_DESCRICAO->SetText("");
     MudaClasseGrupo("dvGTI_CODIGO", kClasseRepouso);
     MudaClasseGrupo("dvGTI_DESCRICAO", kClasseRepouso);
     WebApplication()->CallBackResponse().AddJavaScriptToExecute(kAbreModal);
@@ -62,6 +70,8 @@ void TfrmBase_NCM_Ed::btnIncluiGTINAsyncClick()
 void TfrmBase_NCM_Ed::EditaGTIN(const std::string& NCM, const std::string& GTIN)
 {
     TZQuery& query = UserSession()->DM->qryConsulta2;
+    ChaveGTINCarregada.reset();
+    GTINAguardaCodigo = false;
     try {
         query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,", "COALESCE(GTI_CODIGO,'') AS GTI_CODIGO,",
                       "COALESCE(GTI_DESCRICAO,'') AS GTI_DESCRICAO", "FROM NCM_GTIN",
@@ -72,14 +82,15 @@ void TfrmBase_NCM_Ed::EditaGTIN(const std::string& NCM, const std::string& GTIN)
         query.First();
         if (query.Eof()) {
             query.Close();
-            AddToInitProc(NotificaErro("Cadastro de GTIN", "O Código de Barras selecionado não está mais cadastrado.",
-                                       "fas fa-exclamation-circle", "4000"));
+            AddToInitProc(
+                NotificaErro(kTitulo, "O Código de Barras selecionado não está mais cadastrado.", kIconeAlerta, "4000"));
             CarregaGTIN();
             return;
         }
         edtGTI_CODIGO->SetText(query.FieldByName("GTI_CODIGO").AsString());
         edtGTI_CODIGO->SetEnabled(false);
         edtGTI_DESCRICAO->SetText(query.FieldByName("GTI_DESCRICAO").AsString());
+        ChaveGTINCarregada = TChaveGTIN{query.FieldByName("NCM_CODIGO").AsString(), edtGTI_CODIGO->Text()};
         MudaClasseGrupo("dvGTI_CODIGO", kClasseRepouso);
         MudaClasseGrupo("dvGTI_DESCRICAO", kClasseRepouso);
         WebApplication()->CallBackResponse().AddJavaScriptToExecute(kAbreModal);
@@ -107,7 +118,9 @@ void TfrmBase_NCM_Ed::btnCancelarGTINAsyncClick()
 
 // The checks in order: the code's digits (whatever else the edit holds is dropped), the
 // description, then, with the header written when the NCM is new, that no other NCM
-// files the code. The same code under the same NCM is written again (REPLACE).
+// files the code. A write the database refuses leaves the dialog open with what was
+// typed, writes nothing, and tells the user. A refusal of the new NCM's code closes the
+// dialog, so that the code behind it can be mended.
 void TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick()
 {
     const std::string digitos = SomenteNumeros(edtGTI_CODIGO->Text());
@@ -121,43 +134,62 @@ void TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick()
                    edtGTI_DESCRICAO);
         return;
     }
-    TDM& dm = *UserSession()->DM;
-    const bool gravou = GravaComCabecalho([&] {
-        TZQuery& consulta = dm.qryConsulta2;
-        consulta.SetSQL({"SELECT COALESCE(NCM_CODIGO,'') AS NCM_CODIGO", "FROM NCM_GTIN",
-                         "WHERE GTI_CODIGO = :GTI_CODIGO", "AND NCM_CODIGO <> :NCM_CODIGO"});
-        consulta.ParamByName("GTI_CODIGO").AsString(digitos);
-        consulta.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
-        consulta.Open();
-        if (!consulta.Eof()) {
-            const std::string outro = consulta.FieldByName("NCM_CODIGO").AsString();
-            consulta.Close();
-            RecusaGTIN("O Código de Barras informado já está vinculado ao NCM " + outro, "dvGTI_CODIGO",
-                       kClasseCodigoErro, edtGTI_CODIGO);
-            return false;
-        }
-        consulta.Close();
-        TZQuery& comando = dm.qryComando1;
-        comando.SetSQL({"REPLACE INTO NCM_GTIN (", "NCM_CODIGO,", "GTI_CODIGO,", "GTI_DESCRICAO,",
-                        "GTI_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":GTI_CODIGO,", ":GTI_DESCRICAO,",
-                        ":GTI_DATAULTIMAALTERACAO", ")"});
-        comando.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
-        comando.ParamByName("GTI_CODIGO").AsString(digitos);
-        comando.ParamByName("GTI_DESCRICAO").AsString(descricao);
-        comando.ParamByName("GTI_DATAULTIMAALTERACAO").AsDateTime(Now());
-        comando.ExecSQL();
-        return true;
-    });
-    if (!gravou)
+    const TGravacao gravacao = GravaDoDialogo([&] { return GravaGTIN(digitos, descricao); }, "btnSalvarGTIN",
+                                              kTitulo, "Não foi possível gravar o Código de Barras!");
+    if (gravacao == TGravacao::Recusada)
         return;
-    CarregaGTIN();
+    if (gravacao == TGravacao::Gravada)
+        CarregaGTIN();
+    else
+        GTINAguardaCodigo = !ChaveGTINCarregada;
     WebApplication()->CallBackResponse().AddJavaScriptToExecute(kFechaModal);
+}
+
+// REPLACE over the barcode the dialog loaded; a new one is INSERTed, so that a code this
+// NCM files already is refused instead of having its description replaced.
+bool TfrmBase_NCM_Ed::GravaGTIN(const std::string& digitos, const std::string& descricao)
+{
+    TDM& dm = *UserSession()->DM;
+    TZQuery& consulta = dm.qryConsulta2;
+    consulta.SetSQL({"SELECT COALESCE(NCM_CODIGO,'') AS NCM_CODIGO", "FROM NCM_GTIN", "WHERE GTI_CODIGO = :GTI_CODIGO",
+                     "AND NCM_CODIGO <> :NCM_CODIGO"});
+    consulta.ParamByName("GTI_CODIGO").AsString(digitos);
+    consulta.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
+    consulta.Open();
+    if (!consulta.Eof()) {
+        const std::string outro = consulta.FieldByName("NCM_CODIGO").AsString();
+        consulta.Close();
+        RecusaGTIN("O Código de Barras informado já está vinculado ao NCM " + outro, "dvGTI_CODIGO", kClasseCodigoErro,
+                   edtGTI_CODIGO);
+        return false;
+    }
+    consulta.Close();
+    const bool substitui = ChaveGTINCarregada == TChaveGTIN{CodigoNCM, digitos};
+    TZQuery& comando = dm.qryComando1;
+    comando.SetSQL({substitui ? "REPLACE INTO NCM_GTIN (" : "INSERT INTO NCM_GTIN (", "NCM_CODIGO,", "GTI_CODIGO,",
+                    "GTI_DESCRICAO,", "GTI_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":GTI_CODIGO,",
+                    ":GTI_DESCRICAO,", ":GTI_DATAULTIMAALTERACAO", ")"});
+    comando.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
+    comando.ParamByName("GTI_CODIGO").AsString(digitos);
+    comando.ParamByName("GTI_DESCRICAO").AsString(descricao);
+    comando.ParamByName("GTI_DATAULTIMAALTERACAO").AsDateTime(Now());
+    try {
+        comando.ExecSQL();
+    } catch (const EDatabaseError& e) {
+        if (substitui || !ChaveDuplicada(e))
+            throw;
+        RecusaGTIN("O Código de Barras " + digitos +
+                       " já está cadastrado neste NCM. Para alterar a descrição, use o botão Editar na listagem.",
+                   "dvGTI_CODIGO", kClasseCodigoErro, edtGTI_CODIGO);
+        return false;
+    }
+    return true;
 }
 
 void TfrmBase_NCM_Ed::RecusaGTIN(const std::string& mensagem, const char* grupo, const char* classe,
                                  TIWControl* controle)
 {
-    AddToInitProc(NotificaErro("Cadastro de GTIN", mensagem, "fas fa-exclamation-circle", "4000"));
+    AddToInitProc(NotificaErro(kTitulo, mensagem, kIconeAlerta, "4000"));
     MudaClasseGrupo(grupo, classe);
     controle->SetFocus();
 }

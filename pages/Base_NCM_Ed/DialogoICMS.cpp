@@ -4,6 +4,7 @@
 // then locked), the groups each CST shows, and the save with its checks (RegrasICMS.h).
 
 #include <exception>
+#include <utility>
 
 #include "core/Formatacao.h"
 #include "core/Log.h"
@@ -12,6 +13,7 @@
 #include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 #include "pages/Base_NCM_Ed/RegrasICMS.h"
 #include "pages/comum/GruposCampos.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/web/IWApplication.h"
@@ -40,19 +42,19 @@ void Repoe(std::string_view grupo)
     MudaClasseGrupo(grupo, ClasseRepousoICMS(grupo));
 }
 
-void GravaLinhaICMS(TZQuery& query, const std::string& ncm, const TLinhaICMS& linha)
+// REPLACE when `substitui`, else INSERT, which fails on a key already filed.
+void GravaLinhaICMS(TZQuery& query, const std::string& ncm, const TLinhaICMS& linha, bool substitui)
 {
-    query.SetSQL({"REPLACE INTO NCM_TRIBUTACAO_ICMSIPI (", "NCM_CODIGO,", "TIC_TIPOOPERACAO,", "TIC_UF,",
-                  "TIC_REGIME,", "TIC_TIPOTRANSACAO,", "TIC_ORIGEM,", "CES_CODIGO,", "CFO_CODIGO,", "ICM_CST,",
-                  "ICM_MODALIDADEICMS,", "ICM_ALIQUOTA,", "ICM_ALIQUOTAREDUCAOICMS,", "ICM_MODALIDADEICMSST,",
-                  "ICM_ALIQUOTAMVA,", "ICM_ALIQUOTAICMSST,", "ICM_ALIQUOTAREDUCAOICMSST,", "IPI_CST,",
-                  "IPI_ALIQUOTA,", "IPI_ENQUADRAMENTO,", "TIC_OBSERVACAO,", "TIC_DATAULTIMAALTERACAO",
-                  ") VALUES (", ":NCM_CODIGO,", ":TIC_TIPOOPERACAO,", ":TIC_UF,", ":TIC_REGIME,",
-                  ":TIC_TIPOTRANSACAO,", ":TIC_ORIGEM,", ":CES_CODIGO,", ":CFO_CODIGO,", ":ICM_CST,",
-                  ":ICM_MODALIDADEICMS,", ":ICM_ALIQUOTA,", ":ICM_ALIQUOTAREDUCAOICMS,",
-                  ":ICM_MODALIDADEICMSST,", ":ICM_ALIQUOTAMVA,", ":ICM_ALIQUOTAICMSST,",
-                  ":ICM_ALIQUOTAREDUCAOICMSST,", ":IPI_CST,", ":IPI_ALIQUOTA,", ":IPI_ENQUADRAMENTO,",
-                  ":TIC_OBSERVACAO,", ":TIC_DATAULTIMAALTERACAO", ")"});
+    query.SetSQL({substitui ? "REPLACE INTO NCM_TRIBUTACAO_ICMSIPI (" : "INSERT INTO NCM_TRIBUTACAO_ICMSIPI (",
+                  "NCM_CODIGO,", "TIC_TIPOOPERACAO,", "TIC_UF,", "TIC_REGIME,", "TIC_TIPOTRANSACAO,", "TIC_ORIGEM,",
+                  "CES_CODIGO,", "CFO_CODIGO,", "ICM_CST,", "ICM_MODALIDADEICMS,", "ICM_ALIQUOTA,",
+                  "ICM_ALIQUOTAREDUCAOICMS,", "ICM_MODALIDADEICMSST,", "ICM_ALIQUOTAMVA,", "ICM_ALIQUOTAICMSST,",
+                  "ICM_ALIQUOTAREDUCAOICMSST,", "IPI_CST,", "IPI_ALIQUOTA,", "IPI_ENQUADRAMENTO,", "TIC_OBSERVACAO,",
+                  "TIC_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":TIC_TIPOOPERACAO,", ":TIC_UF,",
+                  ":TIC_REGIME,", ":TIC_TIPOTRANSACAO,", ":TIC_ORIGEM,", ":CES_CODIGO,", ":CFO_CODIGO,", ":ICM_CST,",
+                  ":ICM_MODALIDADEICMS,", ":ICM_ALIQUOTA,", ":ICM_ALIQUOTAREDUCAOICMS,", ":ICM_MODALIDADEICMSST,",
+                  ":ICM_ALIQUOTAMVA,", ":ICM_ALIQUOTAICMSST,", ":ICM_ALIQUOTAREDUCAOICMSST,", ":IPI_CST,",
+                  ":IPI_ALIQUOTA,", ":IPI_ENQUADRAMENTO,", ":TIC_OBSERVACAO,", ":TIC_DATAULTIMAALTERACAO", ")"});
     query.ParamByName("NCM_CODIGO").AsString(ncm);
     query.ParamByName("TIC_TIPOOPERACAO").AsInteger(linha.TipoOperacao);
     query.ParamByName("TIC_UF").AsString(linha.UF);
@@ -132,8 +134,20 @@ void TfrmBase_NCM_Ed::RegistraDialogoICMS()
 
 // A new rule is always an exit rule; its state is the list's state filter when there is
 // one. The CST combos are emptied, so no ICMS group and no IPI rate shows until a code
-// is chosen.
+// is chosen. A new rule whose save was sent back to the NCM's code comes back as typed.
 void TfrmBase_NCM_Ed::btnIncluiICMSAsyncClick()
+{
+    ChaveICMSCarregada.reset();
+    if (!std::exchange(ICMSAguardaCodigo, false))
+        LimpaDialogoICMS();
+    RepoeGruposICMS();
+    ExibeGruposICMS();
+    ExibeAliquotaIPI();
+    AdicionaAResposta(kAbreModal);
+    edtTIC_TIPOTRANSACAO->SetFocus();
+}
+
+void TfrmBase_NCM_Ed::LimpaDialogoICMS()
 {
     SelecionaValor(edtTIC_TIPOOPERACAO, "1");
     edtTIC_TIPOOPERACAO->SetEnabled(false);
@@ -160,11 +174,6 @@ void TfrmBase_NCM_Ed::btnIncluiICMSAsyncClick()
     edtIPI_ALIQUOTA->SetNumber(0);
     edtIPI_ENQUADRAMENTO->SetText("");
     edtTIC_OBSERVACAO->SetText("");
-    RepoeGruposICMS();
-    ExibeGruposICMS();
-    ExibeAliquotaIPI();
-    AdicionaAResposta(kAbreModal);
-    edtTIC_TIPOTRANSACAO->SetFocus();
 }
 
 // Loads the rule of that key with its key combos locked, so that saving writes the same
@@ -175,6 +184,8 @@ void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, co
                                      int TipoTransacao, int Origem)
 {
     TZQuery& query = UserSession()->DM->qryConsulta2;
+    ChaveICMSCarregada.reset();
+    ICMSAguardaCodigo = false;
     try {
         query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
                       "COALESCE(TIC_TIPOOPERACAO,1) AS TIC_TIPOOPERACAO,", "COALESCE(TIC_UF,'') AS TIC_UF,",
@@ -242,6 +253,8 @@ void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, co
         edtIPI_CSTAsyncChange();
 
         edtTIC_OBSERVACAO->SetText(texto("TIC_OBSERVACAO"));
+        ChaveICMSCarregada =
+            TChaveICMS{texto("NCM_CODIGO"), TipoOperacao, texto("TIC_UF"), Regime, TipoTransacao, Origem};
         RepoeGruposICMS();
         AdicionaAResposta(kAbreModal);
         edtCES_CODIGO->SetFocus();
@@ -345,32 +358,56 @@ TDialogoICMS TfrmBase_NCM_Ed::LeDialogoICMS() const
 // The first check that fails stops the save with its message on its field. A rule that
 // passes is written (with the header first while the NCM is new, in one transaction);
 // the listing is rebuilt and the dialog closes. A write the database refuses leaves the
-// dialog open with what was typed, writes nothing, and tells the user.
+// dialog open with what was typed, writes nothing, and tells the user. A refusal of the
+// new NCM's code closes the dialog, so that the code behind it can be mended.
 void TfrmBase_NCM_Ed::btnSalvarICMSAsyncClick()
 {
     const TDialogoICMS dialogo = LeDialogoICMS();
     if (const auto recusa = ConfereTributacaoICMS(dialogo)) {
-        AddToInitProc(NotificaErro(kTitulo, recusa->Mensagem, kIconeAlerta, "4000"));
-        MudaClasseGrupo(recusa->Grupo, recusa->Classe);
-        if (TIWControl* controle = FindControl(recusa->Controle))
-            controle->SetFocus();
+        RecusaICMS(*recusa);
         return;
     }
     const TLinhaICMS linha = LinhaGravadaICMS(dialogo);
-    try {
-        const bool gravou = GravaComCabecalho([&] {
-            GravaLinhaICMS(UserSession()->DM->qryComando1, CodigoNCM, linha);
-            return true;
-        });
-        if (!gravou)
-            return;
-    } catch (const std::exception& e) {
-        GravaLog(std::string("TfrmBase_NCM_Ed.btnSalvarICMSAsyncClick: ") + e.what());
-        AddToInitProc(NotificaErro(kTitulo, "Não foi possível gravar a Tributação de ICMS/IPI!", kIconeAlerta, "4000"));
+    const TGravacao gravacao = GravaDoDialogo([&] { return GravaRegraICMS(linha); }, "btnSalvarICMS", kTitulo,
+                                              "Não foi possível gravar a Tributação de ICMS/IPI!");
+    if (gravacao == TGravacao::Recusada)
         return;
-    }
-    CarregaTributacaoICMS();
+    if (gravacao == TGravacao::Gravada)
+        CarregaTributacaoICMS();
+    else
+        ICMSAguardaCodigo = !ChaveICMSCarregada;
     AdicionaAResposta(kFechaModal);
+}
+
+void TfrmBase_NCM_Ed::RecusaICMS(const TRecusaICMS& recusa)
+{
+    AddToInitProc(NotificaErro(kTitulo, recusa.Mensagem, kIconeAlerta, "4000"));
+    MudaClasseGrupo(recusa.Grupo, recusa.Classe);
+    if (TIWControl* controle = FindControl(recusa.Controle))
+        controle->SetFocus();
+}
+
+// REPLACE over the rule the dialog loaded; any other key is a new rule, which must not
+// take the place of one already filed: the INSERT fails on it, and the user is told
+// which key it is, on the first key field he can change.
+bool TfrmBase_NCM_Ed::GravaRegraICMS(const TLinhaICMS& linha)
+{
+    const TChaveICMS chave{CodigoNCM, linha.TipoOperacao, linha.UF, linha.Regime, linha.TipoTransacao, linha.Origem};
+    const bool substitui = ChaveICMSCarregada == chave;
+    try {
+        GravaLinhaICMS(UserSession()->DM->qryComando1, CodigoNCM, linha, substitui);
+    } catch (const EDatabaseError& e) {
+        if (substitui || !ChaveDuplicada(e))
+            throw;
+        const std::string coluna = edtTIC_UF->Enabled() ? "TIC_UF" : "TIC_REGIME";
+        RecusaICMS({"Já existe uma Tributação de ICMS/IPI para a Operação " + edtTIC_TIPOOPERACAO->SelectedText() +
+                        ", UF " + linha.UF + ", " + edtTIC_REGIME->SelectedText() + ", Transação " +
+                        edtTIC_TIPOTRANSACAO->SelectedText() + " e Origem " + std::to_string(linha.Origem) +
+                        ". Para alterá-la, use o botão Editar na listagem.",
+                    "dv" + coluna, ClasseErroICMS("dv" + coluna), "edt" + coluna});
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vs

@@ -12,6 +12,7 @@
 #include "core/UserSession.h"
 #include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 #include "pages/comum/GruposCampos.h"
+#include "platform/db/DatabaseError.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Text.h"
@@ -66,8 +67,21 @@ void TfrmBase_NCM_Ed::RegistraDialogoPIS()
 
 // ---- opening --------------------------------------------------------------------------
 
-// A new rule is an exit rule: its operation is set and cannot be changed.
+// A new rule is an exit rule: its operation is set and cannot be changed. A new rule
+// whose save was sent back to the NCM's code comes back as typed.
 void TfrmBase_NCM_Ed::btnIncluiPISAsyncClick()
+{
+    ChavePISCarregada.reset();
+    if (!std::exchange(PISAguardaCodigo, false))
+        LimpaDialogoPIS();
+    edtPIS_CSTAsyncChange();
+    edtCOF_CSTAsyncChange();
+    ReiniciaGruposPIS();
+    AdicionaAResposta(kAbreModal);
+    edtTPC_TIPOTRANSACAO->SetFocus();
+}
+
+void TfrmBase_NCM_Ed::LimpaDialogoPIS()
 {
     edtTPC_TIPOOPERACAO->SetItemIndex(IndiceValor(edtTPC_TIPOOPERACAO->Items(), "1"));
     edtTPC_TIPOOPERACAO->SetEnabled(false);
@@ -77,15 +91,10 @@ void TfrmBase_NCM_Ed::btnIncluiPISAsyncClick()
     edtTPC_TIPOTRANSACAO->SetEnabled(true);
     edtPIS_CST->SetItemIndex(-1);
     edtPIS_ALIQUOTA->SetNumber(0);
-    edtPIS_CSTAsyncChange();
     edtCOF_CST->SetItemIndex(-1);
     edtCOF_ALIQUOTA->SetNumber(0);
-    edtCOF_CSTAsyncChange();
     edtTPC_CODIGORECEITA->SetText("");
     edtTPC_OBSERVACAO->SetText("");
-    ReiniciaGruposPIS();
-    AdicionaAResposta(kAbreModal);
-    edtTPC_TIPOTRANSACAO->SetFocus();
 }
 
 // Opens the stored rule with its key fixed. A rule that another session deleted
@@ -95,6 +104,8 @@ void TfrmBase_NCM_Ed::btnIncluiPISAsyncClick()
 void TfrmBase_NCM_Ed::EditaTribPIS(const std::string& NCM, int TipoOperacao, int Regime, int TipoTransacao)
 {
     TZQuery& query = UserSession()->DM->qryConsulta2;
+    ChavePISCarregada.reset();
+    PISAguardaCodigo = false;
     try {
         query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
                       "COALESCE(TPC_TIPOOPERACAO,1) AS TPC_TIPOOPERACAO,", "COALESCE(TPC_REGIME,1) AS TPC_REGIME,",
@@ -133,6 +144,7 @@ void TfrmBase_NCM_Ed::EditaTribPIS(const std::string& NCM, int TipoOperacao, int
         // After the COFINS handler, which empties the code under CST 01.
         edtTPC_CODIGORECEITA->SetText(query.FieldByName("TPC_CODIGORECEITA").AsString());
         edtTPC_OBSERVACAO->SetText(query.FieldByName("TPC_OBSERVACAO").AsString());
+        ChavePISCarregada = TChavePIS{query.FieldByName("NCM_CODIGO").AsString(), TipoOperacao, Regime, TipoTransacao};
         ReiniciaGruposPIS();
         AdicionaAResposta(kAbreModal);
         edtPIS_CST->SetFocus();
@@ -194,7 +206,8 @@ void TfrmBase_NCM_Ed::btnCancelarPISAsyncClick()
 
 // Checks the rule, then writes it, with the header first while the NCM is new. A
 // statement that fails writes nothing (the header of a new NCM included) and leaves the
-// dialog open with what was typed.
+// dialog open with what was typed. A refusal of the new NCM's code closes the dialog, so
+// that the code behind it can be mended.
 void TfrmBase_NCM_Ed::btnSalvarPISAsyncClick()
 {
     const TRegraPIS regra = RegraPISDoDialogo();
@@ -202,18 +215,14 @@ void TfrmBase_NCM_Ed::btnSalvarPISAsyncClick()
         RecusaPIS(*recusa);
         return;
     }
-    try {
-        if (!GravaComCabecalho([&] {
-                GravaRegraPIS(regra);
-                return true;
-            }))
-            return;
-    } catch (const std::exception& e) {
-        GravaLog(std::string("TfrmBase_NCM_Ed.btnSalvarPISAsyncClick: ") + e.what());
-        NotificaErroPIS("Não foi possível gravar a Tributação de PIS/COFINS!");
+    const TGravacao gravacao = GravaDoDialogo([&] { return GravaRegraPIS(regra); }, "btnSalvarPIS", kTitulo,
+                                              "Não foi possível gravar a Tributação de PIS/COFINS!");
+    if (gravacao == TGravacao::Recusada)
         return;
-    }
-    CarregaTributacaoPIS();
+    if (gravacao == TGravacao::Gravada)
+        CarregaTributacaoPIS();
+    else
+        PISAguardaCodigo = !ChavePISCarregada;
     AdicionaAResposta(kFechaModal);
 }
 
@@ -252,21 +261,25 @@ TIWControl* TfrmBase_NCM_Ed::ControlePIS(TCampoPIS campo) const
     return edtPIS_CST;
 }
 
-// REPLACE adds the row or replaces the one with the same key (and with it the creation
-// date, which takes its column default). A CST without a rate field writes rate 0.
-void TfrmBase_NCM_Ed::GravaRegraPIS(const TRegraPIS& regra)
+// REPLACE over the rule the dialog loaded (the creation date then takes its column
+// default); any other key is a new rule, whose INSERT fails on a key already filed: the
+// user is told which, and nothing is replaced. A CST without a rate field writes rate 0.
+bool TfrmBase_NCM_Ed::GravaRegraPIS(const TRegraPIS& regra)
 {
+    const TChavePIS chave{CodigoNCM, StrToIntDef(regra.TipoOperacao, 0), StrToIntDef(regra.Regime, 0),
+                          StrToIntDef(regra.TipoTransacao, 0)};
+    const bool substitui = ChavePISCarregada == chave;
     TZQuery& query = UserSession()->DM->qryComando1;
-    query.SetSQL({"REPLACE INTO NCM_TRIBUTACAO_PISCOFINS (", "NCM_CODIGO,", "TPC_TIPOOPERACAO,", "TPC_REGIME,",
-                  "TPC_TIPOTRANSACAO,", "PIS_CST,", "PIS_ALIQUOTA,", "COF_CST,", "COF_ALIQUOTA,",
-                  "TPC_CODIGORECEITA,", "TPC_OBSERVACAO,", "TPC_DATAULTIMAALTERACAO", ") VALUES (",
-                  ":NCM_CODIGO,", ":TPC_TIPOOPERACAO,", ":TPC_REGIME,", ":TPC_TIPOTRANSACAO,", ":PIS_CST,",
-                  ":PIS_ALIQUOTA,", ":COF_CST,", ":COF_ALIQUOTA,", ":TPC_CODIGORECEITA,", ":TPC_OBSERVACAO,",
-                  ":TPC_DATAULTIMAALTERACAO", ")"});
-    query.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
-    query.ParamByName("TPC_TIPOOPERACAO").AsInteger(StrToIntDef(regra.TipoOperacao, 0));
-    query.ParamByName("TPC_REGIME").AsInteger(StrToIntDef(regra.Regime, 0));
-    query.ParamByName("TPC_TIPOTRANSACAO").AsInteger(StrToIntDef(regra.TipoTransacao, 0));
+    query.SetSQL({substitui ? "REPLACE INTO NCM_TRIBUTACAO_PISCOFINS (" : "INSERT INTO NCM_TRIBUTACAO_PISCOFINS (",
+                  "NCM_CODIGO,", "TPC_TIPOOPERACAO,", "TPC_REGIME,", "TPC_TIPOTRANSACAO,", "PIS_CST,", "PIS_ALIQUOTA,",
+                  "COF_CST,", "COF_ALIQUOTA,", "TPC_CODIGORECEITA,", "TPC_OBSERVACAO,", "TPC_DATAULTIMAALTERACAO",
+                  ") VALUES (", ":NCM_CODIGO,", ":TPC_TIPOOPERACAO,", ":TPC_REGIME,", ":TPC_TIPOTRANSACAO,",
+                  ":PIS_CST,", ":PIS_ALIQUOTA,", ":COF_CST,", ":COF_ALIQUOTA,", ":TPC_CODIGORECEITA,",
+                  ":TPC_OBSERVACAO,", ":TPC_DATAULTIMAALTERACAO", ")"});
+    query.ParamByName("NCM_CODIGO").AsString(chave.NCM);
+    query.ParamByName("TPC_TIPOOPERACAO").AsInteger(chave.TipoOperacao);
+    query.ParamByName("TPC_REGIME").AsInteger(chave.Regime);
+    query.ParamByName("TPC_TIPOTRANSACAO").AsInteger(chave.TipoTransacao);
     query.ParamByName("PIS_CST").AsString(regra.PisCst);
     query.ParamByName("PIS_ALIQUOTA").AsFloat(AliquotaGravada(regra.PisCst, regra.PisAliquota));
     query.ParamByName("COF_CST").AsString(regra.CofCst);
@@ -274,7 +287,18 @@ void TfrmBase_NCM_Ed::GravaRegraPIS(const TRegraPIS& regra)
     query.ParamByName("TPC_CODIGORECEITA").AsString(Trim(regra.CodigoReceita));
     query.ParamByName("TPC_OBSERVACAO").AsString(Trim(edtTPC_OBSERVACAO->Text()));
     query.ParamByName("TPC_DATAULTIMAALTERACAO").AsDateTime(Now());
-    query.ExecSQL();
+    try {
+        query.ExecSQL();
+    } catch (const EDatabaseError& e) {
+        if (substitui || !ChaveDuplicada(e))
+            throw;
+        RecusaPIS({TCampoPIS::Regime, "Já existe uma Tributação de PIS/COFINS para a Operação " +
+                                          edtTPC_TIPOOPERACAO->SelectedText() + ", " + edtTPC_REGIME->SelectedText() +
+                                          " e Transação " + edtTPC_TIPOTRANSACAO->SelectedText() +
+                                          ". Para alterá-la, use o botão Editar na listagem."});
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vs

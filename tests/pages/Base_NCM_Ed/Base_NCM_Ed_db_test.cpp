@@ -4,6 +4,9 @@
 
 #include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 
+#include <functional>
+
+#include "core/Formatacao.h"
 #include "tests/pages/Base_NCM_Ed/EditorNCMFixture.h"
 
 namespace vs {
@@ -247,8 +250,12 @@ TEST_F(Base_NCM_EdTest, ANewNCMNeedsACodeThatIsNotFiledYet)
         std::string codigo;
         std::string mensagem;
     };
+    // A code with the row keys' or the action string's separator could never be reopened.
+    const std::string separador = "O Código do NCM não pode conter \";\" nem \"|\"";
     for (const Caso& caso : std::vector<Caso>{{"   ", "Informe um Código para o NCM"},
-                                              {"22030000", "O NCM 22030000 já está cadastrado."}}) {
+                                              {"22030000", "O NCM 22030000 já está cadastrado."},
+                                              {"0406;1010", separador},
+                                              {"|", separador}}) {
         const auto resposta =
             EnviaEvento("BTNSALVAR", "click", {{"EDTNCM_CODIGO", caso.codigo}, {"EDTNCM_DESCRICAO", "OUTRA"}});
         EXPECT_TRUE(TemInit(resposta, caso.mensagem)) << resposta.dump();
@@ -260,6 +267,121 @@ TEST_F(Base_NCM_EdTest, ANewNCMNeedsACodeThatIsNotFiledYet)
     }
     EXPECT_EQ(Valor("SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '22030000'"), "CERVEJAS DE MALTE");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM"), "2");
+}
+
+TEST_F(Base_NCM_EdTest, ACodeWithoutSeparatorsIsFiledAndItsRowsOpen)
+{
+    AbreEditor("CRUD|I|");
+    const std::string codigo = "0406.1'<\"";
+    EnviaEvento("BTNSALVARGTIN", "click",
+                {{"EDTNCM_CODIGO", codigo}, {"EDTNCM_DESCRICAO", "queijos"}, {"EDTGTI_CODIGO", "78900097"},
+                 {"EDTGTI_DESCRICAO", "queijo"}});
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_GTIN WHERE NCM_CODIGO = '0406.1''<\"'"), "1");
+    EXPECT_TRUE(TemScriptIgual(EnviaAcao("CRUD|E|GTIN;" + codigo + ";78900097"), "$('#ModalGTIN').modal('show');"));
+    EXPECT_EQ(Edit("edtGTI_DESCRICAO").Text(), "QUEIJO");
+}
+
+// The header goes on file with a dialog's first save; from then on the page edits that
+// NCM: its code edit is read-only, and neither a code sent for it nor one it may hold
+// retargets a write to another NCM.
+TEST_F(Base_NCM_EdTest, OnceANewNCMIsFiledItsStoredCodeKeysEveryWrite)
+{
+    AbreEditor("CRUD|I|");
+    const auto resposta = EnviaEvento("BTNSALVARGTIN", "click",
+                                      {{"EDTNCM_CODIGO", "04069090"}, {"EDTNCM_DESCRICAO", "queijos"},
+                                       {"EDTGTI_CODIGO", "78900097"}, {"EDTGTI_DESCRICAO", "queijo"}});
+    EXPECT_EQ(Mudancas(resposta, "EDTNCM_CODIGO").value("readOnly", false), true) << resposta.dump();
+
+    EnviaEvento("BTNINCLUIPIS", "click");
+    EnviaEvento("BTNSALVARPIS", "click",
+                {{"EDTNCM_CODIGO", "22030000"}, {"EDTTPC_TIPOTRANSACAO", "0"}, {"EDTPIS_CST", "0"},
+                 {"EDTPIS_ALIQUOTA", "1,65"}, {"EDTCOF_CST", "0"}, {"EDTCOF_ALIQUOTA", "7,6"}});
+    EXPECT_EQ(Edit("edtNCM_CODIGO").Text(), "04069090");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_TRIBUTACAO_PISCOFINS WHERE NCM_CODIGO = '04069090'"), "1");
+
+    Edit("edtNCM_CODIGO").SetText("22030000");  // however the edit came to hold another code
+    EnviaEvento("BTNSALVAR", "click",
+                {{"EDTNCM_CODIGO", "22030000"}, {"EDTNCM_DESCRICAO", "queijos finos"}, {"EDTNCM_STATUS", "0"}});
+    EXPECT_TRUE(NaLista());
+    EXPECT_EQ(Valor("SELECT CONCAT(NCM_DESCRICAO, '|', NCM_STATUS) FROM NCM WHERE NCM_CODIGO = '22030000'"),
+              "CERVEJAS DE MALTE|1");
+    EXPECT_EQ(Valor("SELECT CONCAT(NCM_DESCRICAO, '|', NCM_STATUS) FROM NCM WHERE NCM_CODIGO = '04069090'"),
+              "QUEIJOS FINOS|1");
+}
+
+// The new NCM's code lies behind the dialog, so a save refused for it closes the dialog
+// with the code marked and focused; the include button then brings back what was typed.
+TEST_F(Base_NCM_EdTest, ADialogSaveRefusedForTheNewCodeClosesAndComesBackAsTyped)
+{
+    using Valores = std::vector<std::pair<std::string, std::string>>;
+    struct Caso {
+        std::string modal;
+        std::string inclui;
+        std::string salva;
+        std::string codigo;  // the refused code and why
+        std::string motivo;
+        std::function<Valores()> valores;
+        std::function<bool()> comoDigitado;
+        std::string tabela;
+    };
+    const auto item = [this](const std::string& combo, const std::string& valor) {
+        return std::to_string(IndiceValor(Combo(combo).Items(), valor));
+    };
+    const std::vector<Caso> casos = {
+        {"ModalCadICMS", "BTNINCLUIICMS", "BTNSALVARICMS", "", "Informe um Código para o NCM",
+         [&] {
+             return Valores{{"EDTTIC_TIPOTRANSACAO", item("edtTIC_TIPOTRANSACAO", "3")},
+                            {"EDTCFO_CODIGO", "5102"},
+                            {"EDTICM_CST", item("edtICM_CST", "00")},
+                            {"EDTICM_MODALIDADEICMS", item("edtICM_MODALIDADEICMS", "3")},
+                            {"EDTICM_ALIQUOTA", "18"},
+                            {"EDTIPI_CST", item("edtIPI_CST", "99")}};
+         },
+         [&] { return Edit("edtCFO_CODIGO").Text() == "5102" && Combo("edtICM_CST").SelectedValue() == "00"; },
+         "NCM_TRIBUTACAO_ICMSIPI"},
+        {"ModalCadPIS", "BTNINCLUIPIS", "BTNSALVARPIS", "22030000", "O NCM 22030000 já está cadastrado.",
+         [&] {
+             return Valores{{"EDTTPC_TIPOTRANSACAO", item("edtTPC_TIPOTRANSACAO", "3")},
+                            {"EDTPIS_CST", item("edtPIS_CST", "01")},
+                            {"EDTPIS_ALIQUOTA", "1,65"},
+                            {"EDTCOF_CST", item("edtCOF_CST", "01")},
+                            {"EDTCOF_ALIQUOTA", "7,6"}};
+         },
+         [&] { return Combo("edtTPC_TIPOTRANSACAO").SelectedValue() == "3" && Edit("edtPIS_ALIQUOTA").Text() == "1,65"; },
+         "NCM_TRIBUTACAO_PISCOFINS"},
+        {"ModalGTIN", "BTNINCLUIGTIN", "BTNSALVARGTIN", "04|06", "O Código do NCM não pode conter",
+         [] { return Valores{{"EDTGTI_CODIGO", "78900097"}, {"EDTGTI_DESCRICAO", "queijo"}}; },
+         [&] { return Edit("edtGTI_CODIGO").Text() == "78900097" && Edit("edtGTI_DESCRICAO").Text() == "QUEIJO"; },
+         "NCM_GTIN"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.modal);
+        AbreEditor("CRUD|I|");
+        EnviaEvento(caso.inclui, "click");
+        Valores valores = caso.valores();
+        valores.insert(valores.end(), {{"EDTNCM_CODIGO", caso.codigo}, {"EDTNCM_DESCRICAO", "queijos"}});
+        const auto recusa = EnviaEvento(caso.salva, "click", valores);
+        EXPECT_TRUE(TemInit(recusa, caso.motivo)) << recusa.dump();
+        EXPECT_EQ(recusa.at("scripts"),
+                  nlohmann::json({"document.getElementById(\"dvNCM_CODIGO\").className = \"form-group has-error\";",
+                                  "$('#" + caso.modal + "').modal('hide');"}));
+        EXPECT_EQ(recusa.value("focus", ""), "EDTNCM_CODIGO");
+        EXPECT_TRUE(Editor().Inserindo);
+
+        const auto reaberto = EnviaEvento(caso.inclui, "click");
+        EXPECT_TRUE(TemScriptIgual(reaberto, "$('#" + caso.modal + "').modal('show');"));
+        EXPECT_TRUE(caso.comoDigitado());
+
+        const auto gravado = EnviaEvento(caso.salva, "click", {{"EDTNCM_CODIGO", "04069090"}});
+        EXPECT_TRUE(TemScriptIgual(gravado, "$('#" + caso.modal + "').modal('hide');")) << gravado.dump();
+        EXPECT_EQ(Valor("SELECT COUNT(*) FROM " + caso.tabela + " WHERE NCM_CODIGO = '04069090'"), "1");
+        // Once saved, the next include starts afresh.
+        EnviaEvento(caso.inclui, "click");
+        EXPECT_FALSE(caso.comoDigitado());
+        Exec("DELETE FROM NCM WHERE NCM_CODIGO = '04069090'; DELETE FROM " + caso.tabela +
+             " WHERE NCM_CODIGO = '04069090'");
+    }
+    EXPECT_EQ(Valor("SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '22030000'"), "CERVEJAS DE MALTE");
 }
 
 TEST_F(Base_NCM_EdTest, CancelWritesNothingAndReturnsToTheList)

@@ -54,5 +54,18 @@ TEST(ChavesNCM, AKeyThatDoesNotReadNamesNoRow)
     }
 }
 
+TEST(ChavesNCM, ACodeFitsTheKeyUnlessItHoldsASeparator)
+{
+    // Every other character comes back whole from a key.
+    for (const std::string codigo : {"04061010", "0406.10-1", " 22 ", "A'B\"<&\\", "ÁGUA", ""}) {
+        EXPECT_TRUE(CodigoCabeNaChave(codigo)) << codigo;
+        const TChaveLinha linha = LeChaveLinha(MontaChave(TChaveGTIN{codigo, "78900080"}));
+        ASSERT_TRUE(std::holds_alternative<TChaveGTIN>(linha)) << codigo;
+        EXPECT_EQ(std::get<TChaveGTIN>(linha).NCM, codigo);
+    }
+    for (const char* codigo : {"0406;1010", ";", "0406|1010", "|", "04|06;10"})
+        EXPECT_FALSE(CodigoCabeNaChave(codigo)) << codigo;
+}
+
 }  // namespace
 }  // namespace vs

@@ -1,6 +1,7 @@
 // The NCM editor's EAN/GTIN dialog: opening it for a new code and on a filed one, its
-// checks in order, the refusal of a code filed under another NCM, the REPLACE, and the
-// header of a new NCM written with the barcode in one transaction.
+// checks in order, the refusal of a code filed under another NCM or, as a new one, under
+// this NCM, the REPLACE of a loaded code, the header of a new NCM written with the
+// barcode in one transaction, and a write the database refuses.
 
 #include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 
@@ -85,6 +86,11 @@ TEST_F(DialogoGTINTest, TheChecksComeInOrderAndARefusalWritesNothing)
         {"12345678", " \t ", semDescricao, kErroDescricao, "EDTGTI_DESCRICAO"},
         {"7891000100028", "NOTEBOOK", "O Código de Barras informado já está vinculado ao NCM 84713012", kErroCodigo,
          "EDTGTI_CODIGO"},
+        // A new code that this NCM files already: its description is not replaced.
+        {"07891000100011", "OUTRA",
+         "O Código de Barras 07891000100011 já está cadastrado neste NCM. Para alterar a descrição, use o botão "
+         "Editar na listagem.",
+         kErroCodigo, "EDTGTI_CODIGO"},
     };
     AbreEditor("CRUD|E|22030000");
     const std::string antes = Barcodes();
@@ -101,6 +107,7 @@ TEST_F(DialogoGTINTest, TheChecksComeInOrderAndARefusalWritesNothing)
         EXPECT_TRUE(Mudancas(resposta, "LBLGTIN").empty());
     }
     EXPECT_EQ(Barcodes(), antes);
+    EXPECT_EQ(Valor("SELECT GTI_DESCRICAO FROM NCM_GTIN WHERE GTI_CODIGO = '07891000100011'"), "CERVEJA LATA");
 }
 
 TEST_F(DialogoGTINTest, ACodeIsFiledAsItsDigitsAndFiledAgainUnderTheSameNCM)
@@ -152,17 +159,25 @@ TEST_F(DialogoGTINTest, OnANewNCMTheOtherNCMsRefusalKeepsTheHeader)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_GTIN WHERE NCM_CODIGO = '22029900'"), "0");
 }
 
-TEST_F(DialogoGTINTest, OnANewNCMAFailedWriteLeavesNoHeaderAndThePageInserting)
+TEST_F(DialogoGTINTest, AFailedWriteIsLoggedAndToldAndOnANewNCMLeavesNoHeader)
 {
     AbreEditor("CRUD|I|22029900;NCM");
+    EnviaEvento("BTNINCLUIGTIN", "click");
     // Longer than the column: the database refuses the barcode after the header went in.
     const auto resposta = EnviaEvento(
         "BTNSALVARGTIN", "click",
-        {{"EDTNCM_DESCRICAO", "refrigerantes"}, {"EDTGTI_CODIGO", "78900097"}, {"EDTGTI_DESCRICAO", std::string(101, 'A')}},
-        500);
-    EXPECT_EQ(resposta.value("error", ""), "Não foi possível concluir a ação. Tente novamente.");
-    EXPECT_NE(Log().find("web: event BTNSALVARGTIN click failed: Data too long for column 'GTI_DESCRICAO'"),
-              std::string::npos) << Log();
+        {{"EDTNCM_DESCRICAO", "refrigerantes"}, {"EDTGTI_CODIGO", "78900097"}, {"EDTGTI_DESCRICAO", std::string(101, 'A')}});
+    EXPECT_TRUE(TemInit(resposta, "content.title = 'Cadastro de GTIN';content.message = 'Não foi possível gravar o "
+                                  "Código de Barras!';content.icon = 'fas fa-exclamation-circle';"))
+        << resposta.dump();
+    EXPECT_FALSE(TemScriptIgual(resposta, kFecha));
+    EXPECT_EQ(Edit("edtGTI_DESCRICAO").Text(), std::string(101, 'A')) << "what was typed stays";
+    EXPECT_EQ(Log().find("web: event"), std::string::npos) << Log();
+    const std::string linha = " - TfrmBase_NCM_Ed.btnSalvarGTINAsyncClick: ";
+    const std::size_t achado = Log().find(linha);
+    EXPECT_NE(achado, std::string::npos) << Log();
+    EXPECT_EQ(Log().find(linha, achado + 1), std::string::npos) << "one line";
+    EXPECT_NE(Log().find("Data too long for column 'GTI_DESCRICAO'"), std::string::npos);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM WHERE NCM_CODIGO = '22029900'"), "0");
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_GTIN WHERE NCM_CODIGO = '22029900'"), "0");
     EXPECT_TRUE(Editor().Inserindo);
@@ -170,21 +185,6 @@ TEST_F(DialogoGTINTest, OnANewNCMAFailedWriteLeavesNoHeaderAndThePageInserting)
     // The same save with a description that fits goes through.
     EXPECT_TRUE(TemScriptIgual(EnviaEvento("BTNSALVARGTIN", "click", {{"EDTGTI_DESCRICAO", "GUARANA"}}), kFecha));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM WHERE NCM_CODIGO = '22029900'"), "1");
-}
-
-TEST_F(DialogoGTINTest, OnANewNCMACodeAlreadyFiledOrNoCodeStopsTheSave)
-{
-    AbreEditor("CRUD|I|");
-    for (const std::string codigo : {"", "84713012"}) {
-        const auto resposta = EnviaEvento(
-            "BTNSALVARGTIN", "click",
-            {{"EDTNCM_CODIGO", codigo}, {"EDTNCM_DESCRICAO", "X"}, {"EDTGTI_CODIGO", "78900097"}, {"EDTGTI_DESCRICAO", "Y"}});
-        EXPECT_TRUE(TemInit(resposta, "content.title = 'Cadastro de NCM'")) << resposta.dump();
-        EXPECT_FALSE(TemScriptIgual(resposta, kFecha));
-        EXPECT_TRUE(Editor().Inserindo);
-    }
-    EXPECT_EQ(Valor("SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '84713012'"), "NOTEBOOKS");
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_GTIN WHERE GTI_CODIGO = '78900097'"), "0");
 }
 
 }  // namespace

@@ -395,16 +395,56 @@ TEST_F(DialogoICMSTest, SavingTheSameKeyTwiceLeavesOneRow)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_TRIBUTACAO_ICMSIPI WHERE TIC_UF = 'RJ' AND TIC_DATAULTIMAALTERACAO >= "
                     "NOW() - INTERVAL 1 MINUTE"),
               "1");
+}
 
-    // A new rule whose key is filed already replaces it.
-    EnviaEvento("BTNINCLUIICMS", "click");
-    Salva(Com(SaidaCST00(), {{"EDTTIC_UF", Item("edtTIC_UF", "RJ")},
-                             {"EDTTIC_REGIME", Item("edtTIC_REGIME", "1")},
-                             {"EDTTIC_TIPOTRANSACAO", Item("edtTIC_TIPOTRANSACAO", "2")},
-                             {"EDTTIC_ORIGEM", Item("edtTIC_ORIGEM", "5")},
-                             {"EDTIPI_ENQUADRAMENTO", "1"}}));
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_TRIBUTACAO_ICMSIPI WHERE TIC_UF = 'RJ'"), "1");
-    EXPECT_EQ(Regra("22030000", "RJ", 2), "1|RJ|1|2|5||5102|00|3|18.00|0.00|-1|0.00|0.00|0.00|99|0.00|1|");
+// A rule included on the key of a stored one would replace it without a word: it is
+// refused, on the first key field that can be changed (the state, unless the list's
+// filter fixes it), and the dialog keeps what was typed.
+TEST_F(DialogoICMSTest, ANewRuleOnAFiledKeyIsRefusedAndReplacesNothing)
+{
+    struct Caso {
+        std::string filtro;
+        std::string grupo;
+        std::string foco;
+    };
+    const std::string guardada = "1|RJ|1|2|5|0302100|5401|70|1|18.00|10.00|4|40.00|17.00|5.00|50|3.90|999|retém "
+                                 "<b>o</b> ICMS-ST";
+    for (const auto& caso : std::vector<Caso>{{"", "dvTIC_UF", "EDTTIC_UF"}, {"RJ", "dvTIC_REGIME", "EDTTIC_REGIME"}}) {
+        SCOPED_TRACE(caso.filtro);
+        Administrador(caso.filtro);
+        AbreEditor("CRUD|E|22030000");
+        RegraRJ("70", "5401", "50");
+        EnviaEvento("BTNINCLUIICMS", "click");
+        const auto resposta = Salva(Com(SaidaCST00(), {{"EDTTIC_UF", Item("edtTIC_UF", "RJ")},
+                                                       {"EDTTIC_REGIME", Item("edtTIC_REGIME", "1")},
+                                                       {"EDTTIC_TIPOTRANSACAO", Item("edtTIC_TIPOTRANSACAO", "2")},
+                                                       {"EDTTIC_ORIGEM", Item("edtTIC_ORIGEM", "5")},
+                                                       {"EDTIPI_ENQUADRAMENTO", "1"}}));
+        EXPECT_TRUE(TemInit(resposta, "content.title = 'Cadastro de Tributação';content.message = 'Já existe uma "
+                                      "Tributação de ICMS/IPI para a Operação 1 - Saída, UF RJ, Simples Nacional, "
+                                      "Transação 2 - Atacado > Varejo e Origem 5. Para alterá-la, use o botão Editar "
+                                      "na listagem.';"))
+            << resposta.dump();
+        EXPECT_EQ(resposta.at("scripts"), nlohmann::json({Classe(caso.grupo, "form-group has-error col col-auto")}));
+        EXPECT_EQ(resposta.value("focus", ""), caso.foco);
+        EXPECT_EQ(Regra("22030000", "RJ", 2), guardada);
+        EXPECT_EQ(Edit("edtCFO_CODIGO").Text(), "5102");
+        EXPECT_TRUE(Mudancas(resposta, "LBLTRIBICMS").empty());
+        Exec("DELETE FROM NCM_TRIBUTACAO_ICMSIPI WHERE TIC_UF = 'RJ'");
+    }
+
+    // A loaded rule is replaced only under its own key: were its key fields ever changed
+    // (they are locked), another stored rule would be refused all the same.
+    AbreEditor("CRUD|E|22030000");
+    EnviaAcao("CRUD|E|ICMS;22030000;1;SP;3;1;0");
+    Combo("edtTIC_UF").SetEnabled(true);
+    const auto movida = Salva(Com(SaidaCST00(), {{"EDTTIC_UF", Item("edtTIC_UF", "MG")},
+                                                 {"EDTTIC_TIPOTRANSACAO", Item("edtTIC_TIPOTRANSACAO", "1")},
+                                                 {"EDTIPI_ENQUADRAMENTO", "1"},
+                                                 {"EDTICM_ALIQUOTA", "7"}}));
+    EXPECT_TRUE(TemInit(movida, "Já existe uma Tributação de ICMS/IPI")) << movida.dump();
+    EXPECT_EQ(Valor("SELECT GROUP_CONCAT(ICM_ALIQUOTA) FROM NCM_TRIBUTACAO_ICMSIPI WHERE NCM_CODIGO = '22030000'"),
+              "18.00,18.00");
 }
 
 TEST_F(DialogoICMSTest, OnANewNCMTheFirstSaveWritesTheHeaderAndTheSecondDoesNot)

@@ -284,12 +284,24 @@ TEST_F(DialogoPISTest, ANewRuleIsWrittenWithItsValuesAndTheListingRebuilt)
               std::string::npos);
 }
 
-TEST_F(DialogoPISTest, SavingAKeyThatIsFiledReplacesItsRow)
+TEST_F(DialogoPISTest, ANewRuleOnAFiledKeyIsRefusedAndALoadedOneIsReplaced)
 {
     AbreEditor("CRUD|E|22030000");
-    // A new rule with the key of a stored one replaces it without a question.
+    // A new rule with the key of a stored one would replace it: it is refused.
     EnviaEvento("BTNINCLUIPIS", "click");
-    EXPECT_TRUE(TemScriptIgual(Salva(Regra("3", "01", "0,65", "3", "")), kFecha));
+    const auto recusa = Salva(Regra("3", "01", "0,65", "3", ""));
+    EXPECT_TRUE(TemInit(recusa, "content.title = 'Cadastro de Tributação';content.message = 'Já existe uma Tributação "
+                                "de PIS/COFINS para a Operação 1 - Saída, Regime Normal e Transação 3 - Varejo > "
+                                "Consumidor Final. Para alterá-la, use o botão Editar na listagem.';"))
+        << recusa.dump();
+    EXPECT_EQ(recusa.at("scripts"), nlohmann::json({Erro("dvTPC_REGIME")}));
+    EXPECT_EQ(recusa.value("focus", ""), "EDTTPC_REGIME");
+    EXPECT_EQ(Edit("edtPIS_ALIQUOTA").Text(), "0,65") << "what was typed stays";
+    EXPECT_EQ(Linha("22030000", 1, 3, 3), "01|1.65|01|7.60|");
+
+    // Loaded, the same rule is replaced.
+    EnviaAcao("CRUD|E|PIS;22030000;1;3;3");
+    EXPECT_TRUE(TemScriptIgual(Salva({{"EDTPIS_ALIQUOTA", "0,65"}, {"EDTCOF_ALIQUOTA", "3"}}), kFecha));
     EXPECT_EQ(Linha("22030000", 1, 3, 3), "01|0.65|01|3.00||");
 
     // A stored entry rule keeps its key: forged key values are not taken.
@@ -388,8 +400,10 @@ TEST_F(DialogoPISTest, RatesAndCSTsTheDialogDoesNotOfferAreRefusedBeforeTheHandl
     // Rates posted for a CST that shows no rate field (the page empties them as the CST
     // is chosen, a forged event does not): the rule is written with rate 0.
     EnviaEvento("BTNINCLUIPIS", "click");
-    EXPECT_TRUE(TemScriptIgual(Salva(Regra("3", "06", "12,5", "9", "410")), kFecha));
-    EXPECT_EQ(Linha("22030000", 1, 3, 3), "06|0.00|06|0.00|410|");
+    auto regra = Regra("3", "06", "12,5", "9", "410");
+    regra.emplace_back("EDTTPC_REGIME", Indice("edtTPC_REGIME", "1"));
+    EXPECT_TRUE(TemScriptIgual(Salva(regra), kFecha));
+    EXPECT_EQ(Linha("22030000", 1, 1, 3), "06|0.00|06|0.00|410|");
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Browser tests of the NCM editor on the demo data: opening an NCM from the list, deleting
 // a barcode after the confirmation, the barcode dialog refusing a code that another NCM
-// files before it files a new one, and a PIS/COFINS rule's rates edited.
+// files before it files a new one, a PIS/COFINS rule's rates edited, and a new NCM created
+// through its first barcode after the dialog sent the user back to a missing or taken code.
 //   node editor_ncm.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { abreEditorNCM, abreNavegador, clica, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
+import {
+  abre, abreEditorNCM, abreNavegador, clica, entra, executaTestes, iniciaAplicacao, livre,
+} from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
@@ -98,6 +101,65 @@ test('a stored PIS/COFINS rule is edited and the listing shows its new rates', a
   assert.match(await page.textContent(linha), /02\s*2,10\s*02\s*9,65/);
   assert.equal(app.valor(`SELECT CONCAT(PIS_ALIQUOTA, '|', COF_ALIQUOTA) FROM NCM_TRIBUTACAO_PISCOFINS
     WHERE NCM_CODIGO = '22030000' AND TPC_TIPOOPERACAO = 1 AND TPC_REGIME = 3 AND TPC_TIPOTRANSACAO = 1`), '2.10|9.65');
+  await page.close();
+});
+
+// The dialog is static (its backdrop does not close it) and keeps the focus inside while it
+// shows: a refusal that sends the user to the code behind it closes it first.
+test('a new NCM is created through its first barcode once its code is given and free', async () => {
+  const page = await browser.newPage();
+  const erros = [];
+  page.on('pageerror', (erro) => erros.push(erro.message));
+  page.on('console', (m) => { if (m.type() === 'error') erros.push(m.text()); });
+  page.on('dialog', (dialog) => { erros.push(`alert: ${dialog.message()}`); dialog.dismiss(); });
+  await entra(page, app.base, 'admin', 'admin123');
+  await abre(page, 'Base_NCM');
+  await clica(page, '#vsNovoNCM');
+  await page.waitForSelector('[data-vs-pagina="Base_NCM_Ed"]', { state: 'attached' });
+  await livre(page);
+  await page.fill('#EDTNCM_DESCRICAO', 'queijo teste');
+
+  const salvaCodigoDeBarras = async (abrir) => {
+    await clica(page, '#BTNINCLUIGTIN');
+    await page.waitForSelector('#ModalGTIN.show');
+    if (abrir) await abrir();
+    await clica(page, '#BTNSALVARGTIN');
+  };
+  const recusadoNoCodigo = async (mensagem) => {
+    await page.waitForSelector('#ModalGTIN', { state: 'hidden' });
+    await page.locator('[data-notify="container"].alert-danger', { hasText: mensagem }).waitFor();
+    assert.equal(await page.getAttribute('#dvNCM_CODIGO', 'class'), 'form-group has-error');
+    await page.waitForFunction(() => document.activeElement.id === 'EDTNCM_CODIGO');
+  };
+
+  // No code yet: the dialog closes and the code takes the typing.
+  await salvaCodigoDeBarras(async () => {
+    await page.fill('#EDTGTI_CODIGO', '7890000000017');
+    await page.fill('#EDTGTI_DESCRICAO', 'queijo de minas');
+  });
+  await recusadoNoCodigo('Informe um Código para o NCM');
+  await page.keyboard.type('04061010');
+  assert.equal(await page.inputValue('#EDTNCM_CODIGO'), '04061010');
+
+  // A code already filed: the same, and the barcode typed comes back with the dialog.
+  await livre(page);
+  await salvaCodigoDeBarras(async () => {
+    assert.equal(await page.inputValue('#EDTGTI_CODIGO'), '7890000000017');
+    assert.equal(await page.inputValue('#EDTGTI_DESCRICAO'), 'QUEIJO DE MINAS');
+  });
+  await recusadoNoCodigo('O NCM 04061010 já está cadastrado.');
+  await page.fill('#EDTNCM_CODIGO', '04069090');
+
+  await livre(page);
+  await salvaCodigoDeBarras();
+  await page.waitForSelector('#ModalGTIN', { state: 'hidden' });
+  await page.waitForFunction(() => document.querySelector('#dtGTIN tbody')?.innerText.includes('7890000000017'));
+  assert.equal(await page.getAttribute('#EDTNCM_CODIGO', 'readonly'), '');
+  assert.equal(app.valor("SELECT CONCAT(NCM_CODIGO, '|', GTI_DESCRICAO) FROM NCM_GTIN WHERE GTI_CODIGO = '7890000000017'"),
+    '04069090|QUEIJO DE MINAS');
+  assert.equal(app.valor("SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '04069090'"), 'QUEIJO TESTE');
+  assert.equal(app.valor("SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '04061010'"), 'MUÇARELA');
+  assert.deepEqual(erros, []);
   await page.close();
 });
 
