@@ -177,8 +177,23 @@ bool TDM::TabelaExclui(const std::string& NomeTabela, const std::vector<std::str
     return false;
 }
 
+namespace {
+
+// Named locks are server-wide, so the name carries the database: two databases on one
+// server (a test run beside the demo, two installations) never wait on each other. The
+// server takes names of up to 64 characters; a longer database name is cut to fit.
+std::string NomeDaTrava(const std::string& database, const std::string& nome)
+{
+    constexpr std::size_t kMaximo = 64;
+    const std::string prefixo = database.empty() ? std::string("vendrasol") : database;
+    const std::size_t cabe = kMaximo > nome.size() + 1 ? kMaximo - nome.size() - 1 : 0;
+    return prefixo.substr(0, cabe) + "." + nome;
+}
+
+}  // namespace
+
 TDM::TravaNomeada::TravaNomeada(TDM& dm, const std::string& nome)
-    : query_(&dm.conConexao), nome_("vendrasol." + nome)
+    : query_(&dm.conConexao), nome_(NomeDaTrava(dm.conConexao.Database, nome))
 {
     query_.SetSQL({"SELECT GET_LOCK(:NOME, :ESPERA) AS OBTIDA"});
     query_.ParamByName("NOME").AsString(nome_);

@@ -183,6 +183,20 @@ TEST_F(DataModuleTest, LockReleaseWithTheServerAndTheLogGoneDoesNotEndTheProcess
         EDatabaseError);
 }
 
+// Named locks are server-wide: another installation's database on the same server, holding
+// the lock of its own table of that name, must not hold this one up.
+TEST_F(DataModuleTest, TheNamedLockIsTheDatabasesOwn)
+{
+    TZQuery outra(&db_->Connection());
+    outra.SetSQL({"SELECT GET_LOCK('vendrasol.ASSINANTES', 0) AS OBTIDA"});
+    outra.Open();
+    ASSERT_EQ(outra.FieldByName("OBTIDA").AsInteger(), 1);
+    TDM dm;
+    EXPECT_NO_THROW({ TDM::TravaNomeada trava(dm, "ASSINANTES"); });
+    outra.SetSQL({"SELECT RELEASE_LOCK('vendrasol.ASSINANTES') AS LIBERADA"});
+    outra.Open();
+}
+
 // Sessions that take "maximum plus one" under the table's named lock never take the same
 // key, so no insert fails and no row is lost.
 TEST_F(DataModuleTest, ConcurrentInsertersUnderTheNamedLockLoseNoRow)

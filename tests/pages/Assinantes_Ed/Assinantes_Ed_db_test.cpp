@@ -281,7 +281,7 @@ TEST_F(Assinantes_EdTest, ChangingAMarkedFieldGivesItsGroupTheNormalClassAgain)
 TEST_F(Assinantes_EdTest, ANewKeyIsTakenOnlyUnderTheTablesNamedLock)
 {
     AbreEditor("CRUD|I|");
-    ASSERT_EQ(Valor("SELECT GET_LOCK('vendrasol.ASSINANTES', 10)"), "1");
+    ASSERT_EQ(Valor("SELECT GET_LOCK(CONCAT(DATABASE(), '.ASSINANTES'), 10)"), "1");
     std::jthread salva([this] { Salva(kValido); });
     // Until the save stands waiting for the lock (or, without the lock, has written).
     const std::string esperando = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE()"
@@ -290,7 +290,7 @@ TEST_F(Assinantes_EdTest, ANewKeyIsTakenOnlyUnderTheTablesNamedLock)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "3");
     Exec("INSERT IGNORE INTO ASSINANTES (ASS_CODIGO, ASS_NOME) VALUES (10, 'OUTRO PROCESSO')");
-    Valor("SELECT RELEASE_LOCK('vendrasol.ASSINANTES')");
+    Valor("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.ASSINANTES'))");
     salva.join();
     EXPECT_TRUE(ListaAberta());
     EXPECT_EQ(Coluna("ASS_NOME", 10), "OUTRO PROCESSO");
