@@ -298,7 +298,7 @@ void TWebDispatcher::Finish(TBrowserSession& session)
         session.End();
         return;
     }
-    session.Touch();
+    store_.Touch(session);
 }
 
 http::Response TWebDispatcher::Draw(TBrowserSession& session, const http::Request& request)

@@ -160,25 +160,42 @@ TEST_F(WebServerTest, AFloodOfNewSessionsMakesOnlyShells)
     EXPECT_EQ(TWebProbe::sessionsCreated, 1);
 }
 
-TEST_F(WebServerTest, PastTheSessionCapANewSessionGets503BeforeAnyWork)
+TEST_F(WebServerTest, AFullStoreEndsTheIdlestSessionNobodySignedInToForANewVisitor)
 {
     StartServer([](TWebServerOptions& o) { o.maxSessions = 3; });
-    const TPage first = NewPage();
-    EXPECT_EQ(HttpGet(port, "/").status, 302u);
-    EXPECT_EQ(HttpGet(port, "/").status, 302u);
+    const TPage signedIn = NewPage();
+    EXPECT_EQ(HttpGet(port, signedIn.url + "callback/Entra").body, "ok");
+    const TPage anonymous = NewPage();              // idle since its draw
+    const std::string shell = HttpGet(port, "/").Header("location");  // never visited, newer
+
+    // The store is full: each new visitor takes the place of the longest-idle anonymous
+    // session, and gets his page at once.
+    const TPage visitor = NewPage();
+    EXPECT_EQ(server->SessionCount(), 3u);
+    EXPECT_EQ(Event(anonymous, "BTNAPLICAR", "click").status, 404u);
+    EXPECT_EQ(TWebProbe::sessionsFreed, 1);
+    EXPECT_EQ(HttpGet(port, "/").status, 302u);  // now the shell goes, not the visitor drawn after it
+    EXPECT_EQ(HttpPost(port, shell + "event", "vs_track=1&vs_seq=1&vs_control=BTNAPLICAR&vs_event=click").status, 404u);
+    EXPECT_EQ(EventJson(visitor, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
+    EXPECT_EQ(EventJson(signedIn, "BTNAPLICAR", "click")["focus"], "EDTVALOR") << "never ended for room";
+
+    // Signed-in sessions alone fill it: then a new visitor is refused before any work.
+    EXPECT_EQ(HttpGet(port, visitor.url + "callback/Entra").body, "ok");
+    const TPage third = NewPage();
+    EXPECT_EQ(HttpGet(port, third.url + "callback/Entra").body, "ok");
+    const int created = TWebProbe::sessionsCreated;
     const auto refused = HttpGet(port, "/");
     EXPECT_EQ(refused.status, 503u);
     EXPECT_EQ(refused.Header("retry-after"), "60");
     EXPECT_EQ(refused.Header("content-type"), "text/html; charset=utf-8");
     EXPECT_NE(refused.body.find("Serviço indisponível</title>"), std::string::npos) << refused.body;
     EXPECT_NE(refused.body.find("O servidor atingiu o número máximo de sessões abertas."), std::string::npos);
+    EXPECT_EQ(HttpGet(port, "/AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA/").status, 503u) << "a restart goes through the same door";
     EXPECT_EQ(server->SessionCount(), 3u);
-    EXPECT_EQ(TWebProbe::sessionsCreated, 1);
-    // An expired address restarts through the same door.
-    EXPECT_EQ(HttpGet(port, "/AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA/").status, 503u);
+    EXPECT_EQ(TWebProbe::sessionsCreated, created);
 
-    // The sessions in the store go on, and a session that ends makes room.
-    EXPECT_EQ(EventJson(first, "BTNSAIR", "click"), json::parse(R"({"redirect": "/"})"));
+    // A session that ends makes room.
+    EXPECT_EQ(EventJson(third, "BTNSAIR", "click"), json::parse(R"({"redirect": "/"})"));
     EXPECT_EQ(HttpGet(port, "/").status, 302u);
 }
 
