@@ -45,12 +45,15 @@ void IdentifyClient(Request& request, const std::string& peerAddress, const std:
 {
     request.clientAddress = CanonicalAddress(peerAddress);
     request.secure = alwaysSecure;
+    request.host = request.Header("host");
     if (!Lists(trustedProxies, request.clientAddress)) return;
 
     const auto protos = CommaList(request.Header("x-forwarded-proto"));
     std::string proto = protos.back();
     std::transform(proto.begin(), proto.end(), proto.begin(), [](unsigned char c) { return std::tolower(c); });
     request.secure = request.secure || proto == "https";
+    if (const auto hosts = CommaList(request.Header("x-forwarded-host")); !hosts.back().empty())
+        request.host = hosts.back();
 
     const std::string forwarded = request.Header("x-forwarded-for");
     if (forwarded.empty()) return;

@@ -273,6 +273,86 @@ TEST_F(WebServerTest, EventRoundTripSyncsValuesAndAnswersChangesScriptsFocusAndA
     EXPECT_EQ(again["focus"], "");
 }
 
+namespace {
+
+// A POST of a session as a browser sends it from a page, with the page's own headers.
+THttpResult PostFromPage(unsigned short port, const std::string& path, const std::string& body,
+                         const std::string& headers)
+{
+    return HttpRaw(port, "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                             "\r\nContent-Type: application/x-www-form-urlencoded\r\nCookie: " +
+                             SharedCookieJar().HeaderFor(path) + "\r\n" + headers +
+                             "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+}  // namespace
+
+// Another port of this host is the same site, so the session's strict cookie goes with
+// its requests: only the origin tells them apart.
+TEST_F(WebServerTest, AnEventOrCallbackFromAnotherOriginIsRefusedAndRunsNothing)
+{
+    const std::string own = "http://127.0.0.1:" + std::to_string(port);
+    const std::string otherPort = "http://127.0.0.1:" + std::to_string(port == 65535 ? 1 : port + 1);
+    const struct {
+        std::string headers;
+        unsigned status;
+    } cases[] = {
+        {"Origin: " + otherPort + "\r\n", 403},
+        {"Origin: http://outro.example\r\n", 403},
+        {"Origin: https://127.0.0.1:" + std::to_string(port) + "\r\n", 403},  // another scheme
+        {"Origin: null\r\n", 403},
+        {"Referer: " + otherPort + "/pagina.html\r\n", 403},
+        {"Origin: " + otherPort + "\r\nReferer: " + own + "/\r\n", 403},  // the origin decides
+        {"Origin: " + own + "\r\n", 200},
+        {"Origin: HTTP://127.0.0.1:" + std::to_string(port) + "\r\n", 200},
+        {"Referer: " + own + "/abc/?x=1\r\n", 200},
+    };
+    for (const auto& c : cases) {
+        const TPage page = NewPage();
+        const auto event = PostFromPage(port, page.url + "event",
+                                        "vs_track=" + page.track + Seq() + "&vs_control=EDTNOME&vs_event=change&EDTNOME=intruso",
+                                        c.headers);
+        EXPECT_EQ(event.status, c.status) << c.headers << event.body;
+        EXPECT_EQ(Draw(page.url).html.find("value=\"intruso\"") != std::string::npos, c.status == 200) << c.headers;
+        const auto callBack = PostFromPage(port, page.url + "callback/Muda", "", c.headers);
+        EXPECT_EQ(callBack.status, c.status) << c.headers << callBack.body;
+        EXPECT_EQ(Draw(page.url).html.find("DO CALLBACK") != std::string::npos, c.status == 200) << c.headers;
+        if (c.status == 403) {
+            EXPECT_EQ(event.Header("content-type"), "application/json; charset=utf-8");
+            EXPECT_EQ(json::parse(event.body)["error"], "O pedido não partiu de uma página deste servidor.");
+            EXPECT_NE(callBack.body.find("O pedido não partiu de uma página deste servidor."), std::string::npos);
+        }
+    }
+}
+
+// Behind a reverse proxy the server's origin is the host and scheme the proxy forwards;
+// those headers count only from a proxy that is listed.
+TEST_F(WebServerTest, BehindAProxyTheForwardedHostAndSchemeAreTheServersOrigin)
+{
+    const std::string forwarded = "X-Forwarded-Host: app.example.com\r\nX-Forwarded-Proto: https\r\n";
+    const struct {
+        bool listed;
+        std::string origin;
+        unsigned status;
+    } cases[] = {
+        {true, "https://app.example.com", 200},
+        {true, "https://APP.example.com:443", 200},
+        {true, "http://app.example.com", 403},
+        {true, "http://127.0.0.1:" + std::to_string(port), 403},
+        {false, "https://app.example.com", 403},
+    };
+    for (const auto& c : cases) {
+        StartServer([&](TWebServerOptions& o) {
+            if (c.listed) o.trustedProxies = {"127.0.0.1"};
+        });
+        const TPage page = NewPage();
+        const auto event = PostFromPage(port, page.url + "event",
+                                        "vs_track=" + page.track + Seq() + "&vs_control=EDTNOME&vs_event=change&EDTNOME=x",
+                                        forwarded + "Origin: " + c.origin + "\r\n");
+        EXPECT_EQ(event.status, c.status) << c.listed << " " << c.origin << event.body;
+    }
+}
+
 TEST_F(WebServerTest, ServerChangeNotYetSentWinsOverThePostedValue)
 {
     const TPage page = NewPage();
