@@ -382,7 +382,7 @@ struct Server::Impl {
         if (const unsigned times = capReached.Happened())
             WebLog("http: " + std::to_string(maxConnections) + " connections open, the most allowed; " +
                    std::to_string(times) + " more refused since the last report");
-        if (refusing >= kRefusedAtOnce) return;
+        if (refusing >= maxRefusing) return;
         ++refusing;
         std::shared_ptr<Refusal>(new Refusal(std::move(socket)), [this](Refusal* r) {
             delete r;
@@ -394,6 +394,7 @@ struct Server::Impl {
     Handler handler;
     QuickHandler quick;
     std::size_t maxConnections = 0;
+    std::size_t maxRefusing = 0;
     // Declared before the io context: connections still queued in it when it is
     // destroyed count themselves out here.
     std::atomic<std::size_t> open{0};
@@ -424,10 +425,12 @@ void Server::Start()
         if (canonical.empty()) throw std::invalid_argument("\"" + proxy + "\" is not an IP address");
         proxy = canonical;
     }
-    d.maxConnections = ConnectionCap(d.options.maxConnections, OpenFileLimit());
+    const std::size_t openFiles = OpenFileLimit();
+    d.maxConnections = ConnectionCap(d.options.maxConnections, openFiles);
+    d.maxRefusing = RefusedAtOnce(openFiles);
     if (d.maxConnections < d.options.maxConnections)
         WebLog("http: at most " + std::to_string(d.maxConnections) + " connections at once, under the open-file limit of " +
-               std::to_string(OpenFileLimit()));
+               std::to_string(openFiles));
     const tcp::endpoint endpoint{net::ip::make_address(d.options.address), d.options.port};
     d.acceptor.open(endpoint.protocol());
     d.acceptor.set_option(net::socket_base::reuse_address(true));

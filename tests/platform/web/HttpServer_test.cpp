@@ -2,15 +2,21 @@
 #include "platform/web/http/HttpServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "HttpTestClient.h"
@@ -63,6 +69,55 @@ std::unique_ptr<http::Server> StartServer(std::size_t maxConnections)
 
 const std::string kGet = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 
+// The bare test server in a child process started by a shell command (`setup`, such as a
+// lower limit); its standard error goes to a file. It stops when the object goes.
+class TChildServer {
+public:
+    explicit TChildServer(const std::string& setup)
+    {
+        int input[2], output[2];
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        const std::string command = setup + " && exec '" VS_LIMIT_SERVER "' 2>'" + log_ + "'";
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0)
+            throw std::runtime_error("spawn");
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        ::close(output[1]);
+        stdin_ = input[1];
+        FILE* out = ::fdopen(output[0], "r");
+        char line[32] = {};
+        if (std::fgets(line, sizeof line, out) != nullptr) port_ = static_cast<unsigned short>(std::atoi(line));
+        std::fclose(out);
+    }
+    ~TChildServer()
+    {
+        ::close(stdin_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        std::remove(log_.c_str());
+    }
+
+    unsigned short Port() const { return port_; }
+    std::string Log() const
+    {
+        std::ifstream file(log_);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string log_ = ::testing::TempDir() + "limit-server-" + std::to_string(::getpid()) + ".log";
+    pid_t pid_ = 0;
+    int stdin_ = -1;
+    unsigned short port_ = 0;
+};
+
 }  // namespace
 
 TEST(FileLimitTest, TheCapLeavesRoomForFilesAndTheRestOfTheProcess)
@@ -71,11 +126,31 @@ TEST(FileLimitTest, TheCapLeavesRoomForFilesAndTheRestOfTheProcess)
         std::size_t wanted, openFiles, cap;
     } cases[] = {
         {10000, 1048576, 10000},  // room enough: as wanted
-        {10000, 1024, 352},       // (1024 - 256 kept - 64 refusals) / 2
+        {10000, 20000, 9840},     // (20000 - 256 kept at most - 64 refusals) / 2
+        {10000, 1024, 416},       // (1024 - 128 kept - 64 refusals) / 2
+        {10000, 256, 88},         // (256 - 64 kept - 16 refusals) / 2
+        {10000, 64, 22},          // (64 - 16 kept - 4 refusals) / 2
         {100, 1024, 100},
-        {10000, 100, 1},          // a tiny limit still serves one
+        {10000, 8, 1},            // a tiny limit still serves one
     };
     for (const auto& c : cases) EXPECT_EQ(http::ConnectionCap(c.wanted, c.openFiles), c.cap) << c.wanted << " " << c.openFiles;
+}
+
+// Started under a low open-file limit, the server still holds many idle connections
+// and serves one more, and logs the cap it took.
+TEST(FileLimitTest, UnderALowLimitTheServerStillServesManyConnections)
+{
+    const TChildServer child("ulimit -n 256");
+    ASSERT_NE(child.Port(), 0) << child.Log();
+    std::vector<std::unique_ptr<TRawConnection>> held;
+    for (int i = 0; i < 60; ++i) {
+        held.push_back(std::make_unique<TRawConnection>(child.Port()));
+        held.back()->Send(kGet);
+        ASSERT_EQ(held.back()->Read().status, 200u) << "connection " << i;
+    }
+    EXPECT_EQ(HttpGet(child.Port(), "/").status, 200u);
+    EXPECT_NE(child.Log().find("http: at most 88 connections at once, under the open-file limit of 256"), std::string::npos)
+        << child.Log();
 }
 
 TEST(FileLimitTest, TheSoftLimitIsRaisedToTheHardOne)
