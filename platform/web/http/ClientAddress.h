@@ -17,6 +17,11 @@ namespace vs::http {
 // `text` is not an address.
 std::string CanonicalAddress(const std::string& text);
 
+// The key a client address is counted under by the limits per client: the address
+// itself, an IPv6 client's /64 network (which one machine usually owns whole), an
+// IPv4-mapped address as the IPv4 one.
+std::string ClientKey(const std::string& address);
+
 // Sets request.clientAddress, request.secure and request.host from the peer's address and, when the
 // peer is a trusted proxy (canonical addresses), from its forwarding headers.
 // `alwaysSecure`: the deployment is reached over TLS whatever the headers say.

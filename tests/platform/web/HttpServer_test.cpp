@@ -1,4 +1,5 @@
-// The HTTP server under pressure: its cap on connections and a run out of descriptors.
+// The HTTP server under pressure: its cap on connections, the connections of one client,
+// idle connections that make room, a low open-file limit and a run out of descriptors.
 #include "platform/web/http/HttpServer.h"
 
 #include <arpa/inet.h>
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <regex>
@@ -55,14 +58,17 @@ private:
     std::vector<std::string> lines_;
 };
 
-std::unique_ptr<http::Server> StartServer(std::size_t maxConnections)
+http::Response Ok(const http::Request&) { return http::TextResponse(200, "ok"); }
+
+// A server on a free port of 127.0.0.1; `adjust` changes its options first.
+std::unique_ptr<http::Server> StartServer(const std::function<void(http::ServerOptions&)>& adjust, http::Handler handler = Ok)
 {
     http::ServerOptions options;
     options.address = "127.0.0.1";
     options.port = 0;
-    options.workerThreads = 2;
-    options.maxConnections = maxConnections;
-    auto server = std::make_unique<http::Server>(options, [](const http::Request&) { return http::TextResponse(200, "ok"); });
+    options.workerThreads = 4;
+    adjust(options);
+    auto server = std::make_unique<http::Server>(options, std::move(handler));
     server->Start();
     return server;
 }
@@ -166,38 +172,12 @@ TEST(FileLimitTest, TheSoftLimitIsRaisedToTheHardOne)
     setrlimit(RLIMIT_NOFILE, &saved);
 }
 
-TEST(HttpServerTest, PastTheCapAConnectionGets503AndAClosedOneMakesRoom)
-{
-    const TLogLines log;
-    auto server = StartServer(2);
-    auto first = std::make_unique<TRawConnection>(server->Port());
-    TRawConnection second(server->Port());
-    for (auto* held : {first.get(), &second}) {
-        held->Send(kGet);
-        EXPECT_EQ(held->Read().status, 200u);
-    }
-
-    const auto refused = HttpGet(server->Port(), "/");
-    EXPECT_EQ(refused.status, 503u);
-    EXPECT_EQ(refused.Header("retry-after"), "5");
-    EXPECT_NE(refused.body.find("O servidor está atendendo conexões demais."), std::string::npos) << refused.body;
-    EXPECT_EQ(log.Containing("connections open, the most allowed").size(), 1u);
-    second.Send(kGet);
-    EXPECT_EQ(second.Read().status, 200u) << "the connections within the cap go on";
-
-    first.reset();
-    unsigned status = 0;
-    for (int i = 0; i < 250 && status != 200; ++i, std::this_thread::sleep_for(20ms))
-        status = HttpGet(server->Port(), "/").status;
-    EXPECT_EQ(status, 200u) << "a closed connection frees its place";
-}
-
 // Out of descriptors, accept fails for as long as a connection waits: the server pauses
 // between tries and reports once a second, then serves the connection once it can.
 TEST(HttpServerTest, AcceptOutOfDescriptorsPausesReportsOnceASecondAndRecovers)
 {
     const TLogLines log;
-    auto server = StartServer(100);
+    auto server = StartServer([](http::ServerOptions& o) { o.maxConnections = 100; });
     // One connection served and closed first, so that every thread has started and
     // every step of a connection has run once: under the sanitizers a first run checks
     // types with a pipe, which needs descriptors.
@@ -239,4 +219,138 @@ TEST(HttpServerTest, AcceptOutOfDescriptorsPausesReportsOnceASecondAndRecovers)
     EXPECT_GT(::recv(client, answer, sizeof answer - 1, 0), 0);
     EXPECT_EQ(std::string(answer).rfind("HTTP/1.1 200", 0), 0u) << answer;
     ::close(client);
+}
+
+namespace {
+
+// A connection that asked once and now waits, kept alive.
+std::unique_ptr<TRawConnection> Served(unsigned short port, const std::string& from = "")
+{
+    auto connection = std::make_unique<TRawConnection>(port, from);
+    connection->Send(kGet);
+    EXPECT_EQ(connection->Read().status, 200u) << from;
+    return connection;
+}
+
+// Requests to "/espera" wait in the handler until Open().
+class TGate {
+public:
+    http::Response Handle(const http::Request& request)
+    {
+        if (request.target == "/espera") {
+            std::unique_lock lock(mutex_);
+            ++waiting_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+        }
+        return http::TextResponse(200, "ok");
+    }
+    void WaitFor(int waiting)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return waiting_ >= waiting; });
+    }
+    void Open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waiting_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace
+
+TEST(HttpServerTest, OneAddressHoldsOnlySoManyConnectionsAndOthersStillGetIn)
+{
+    const TLogLines log;
+    auto server = StartServer([](http::ServerOptions& o) { o.connectionsPerAddress = 3; });
+    std::vector<std::unique_ptr<TRawConnection>> held;
+    for (int i = 0; i < 3; ++i) held.push_back(Served(server->Port(), "127.0.0.1"));
+
+    TRawConnection fourth(server->Port(), "127.0.0.1");
+    fourth.Send(kGet);
+    const auto refused = fourth.Read();
+    EXPECT_EQ(refused.status, 503u);
+    EXPECT_EQ(refused.Header("retry-after"), "5");
+    EXPECT_NE(refused.body.find("Há conexões demais abertas a partir deste endereço."), std::string::npos) << refused.body;
+    EXPECT_EQ(log.Containing("127.0.0.1 holds 3 connections, the most one address may").size(), 1u);
+    Served(server->Port(), "127.0.0.2");  // another client is not held back
+
+    held.front().reset();
+    unsigned status = 0;
+    for (int i = 0; i < 250 && status != 200; ++i, std::this_thread::sleep_for(20ms)) {
+        TRawConnection again(server->Port(), "127.0.0.1");
+        again.Send(kGet);
+        status = again.Read().status;
+    }
+    EXPECT_EQ(status, 200u) << "a closed connection gives its address a place again";
+}
+
+// Behind a trusted proxy, the proxy's connections carry many clients: the forwarded
+// client's requests in progress are what is counted.
+TEST(HttpServerTest, BehindAProxyTheForwardedClientIsCounted)
+{
+    TGate gate;
+    auto server = StartServer(
+        [](http::ServerOptions& o) {
+            o.connectionsPerAddress = 2;
+            o.trustedProxies = {"127.0.0.1"};
+        },
+        [&gate](const http::Request& request) { return gate.Handle(request); });
+    const auto from = [](const std::string& client, const std::string& target) {
+        return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Forwarded-For: " + client + "\r\n\r\n";
+    };
+    std::vector<std::unique_ptr<TRawConnection>> waiting;
+    for (int i = 0; i < 2; ++i) {
+        waiting.push_back(std::make_unique<TRawConnection>(server->Port()));
+        waiting.back()->Send(from("198.51.100.1", "/espera"));
+    }
+    gate.WaitFor(2);
+    TRawConnection third(server->Port());
+    third.Send(from("198.51.100.1", "/"));
+    EXPECT_EQ(third.Read().status, 503u);
+    third.Send(from("198.51.100.2", "/"));
+    EXPECT_EQ(third.Read().status, 200u) << "the proxy's connection stays open for other clients";
+    gate.Open();
+    for (auto& connection : waiting) EXPECT_EQ(connection->Read().status, 200u);
+    third.Send(from("198.51.100.1", "/"));
+    EXPECT_EQ(third.Read().status, 200u) << "answered requests count no more";
+}
+
+TEST(HttpServerTest, WhenSlotsRunShortTheLongestIdleConnectionMakesRoom)
+{
+    const TLogLines log;
+    TGate gate;
+    auto server = StartServer([](http::ServerOptions& o) { o.maxConnections = 2; },
+                              [&gate](const http::Request& request) { return gate.Handle(request); });
+    auto oldest = Served(server->Port());
+    auto newer = Served(server->Port());
+
+    const auto newcomer = HttpGet(server->Port(), "/");
+    EXPECT_EQ(newcomer.status, 200u) << newcomer.body;
+    oldest->Send(kGet);
+    EXPECT_EQ(oldest->Read().status, 0u) << "the longest idle was closed";
+    newer->Send(kGet);
+    EXPECT_EQ(newer->Read().status, 200u);
+
+    // Connections in the middle of a request are never closed for room: past the cap a
+    // newcomer is refused, and the others go on.
+    newer->Send("GET /espera HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    TRawConnection busy(server->Port());
+    busy.Send("GET /espera HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    gate.WaitFor(2);
+    const auto refused = HttpGet(server->Port(), "/");
+    EXPECT_EQ(refused.status, 503u);
+    EXPECT_EQ(refused.Header("retry-after"), "5");
+    EXPECT_NE(refused.body.find("O servidor está atendendo conexões demais."), std::string::npos) << refused.body;
+    EXPECT_EQ(log.Containing("connections open, the most allowed").size(), 1u);
+    gate.Open();
+    EXPECT_EQ(newer->Read().status, 200u);
+    EXPECT_EQ(busy.Read().status, 200u);
 }
