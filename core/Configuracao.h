@@ -10,6 +10,8 @@
 //              https      1: the users reach the server over HTTPS only  default 0
 //              max_conexoes  connections open at once (lowered under the open-file
 //                         limit)                       default 10000
+//              conexoes_por_endereco connections one client address holds at once
+//                         (0: no limit)                default 256
 //              max_sessoes        sessions held at once; past it a new one gets 503   default 10000
 //              sessoes_por_minuto new sessions per client address and minute (0: no limit) default 120
 //              expira_anonima     minutes of idleness that end a session nobody signed in to  default 5
@@ -49,6 +51,7 @@ struct TConfiguracao {
     std::vector<std::string> Proxies;
     bool Https = false;
     int MaxConexoes = 10000;
+    int ConexoesPorEndereco = 256;
     int MaxSessoes = 10000;
     int SessoesPorMinuto = 120;
     int ExpiraAnonimaMinutos = 5;

@@ -9,12 +9,20 @@
 // database connections of the application's account (the processlist as seen by that
 // account, less the sampler's own). Prints a Markdown table.
 //
+// With --enderecos N it runs the full-store flood instead: N client addresses
+// (127.1.0.1 and on, one keep-alive connection each) ask `GET /` as fast as the server
+// answers, within the server's own limits per address, until the store's `--limite`
+// sessions are made and for `--segundos` seconds more; meanwhile a new visitor from
+// 127.0.0.1 opens the sign-in page and signs in, again and again, and each of his
+// sign-ins is timed.
+//
 //   bench_flood --http HOST:PORT --pid PID --db HOST:PORT:USER:PASSWORD
 //               [--sessoes 100000] [--desenhadas 10000] [--conexoes 8] [--segundos 5]
-//               [--usuario admin --senha admin123]
+//               [--usuario admin --senha admin123] [--enderecos N --limite 10000]
 
 #include <mysql.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -57,6 +65,8 @@ struct TOpcoes {
     int segundos = 5;
     std::string usuario = "admin";
     std::string senha = "admin123";
+    int enderecos = 0;  // > 0: the full-store flood from that many addresses
+    int limite = 10000;  // the server's max_sessoes
 };
 
 long MemoriaResidenteKb(int pid)
@@ -131,11 +141,16 @@ private:
 // One keep-alive connection that asks for pages and reads the answers.
 class TConexao {
 public:
-    TConexao(const std::string& host, unsigned short porta) : host_(host)
+    // `origem`: the local address to connect from (any of 127.0.0.0/8); empty: any.
+    TConexao(const std::string& host, unsigned short porta, const std::string& origem = "") : host_(host)
     {
         asio::ip::tcp::resolver resolver(io_);
-        stream_.connect(resolver.resolve(host, std::to_string(porta)));
-        stream_.socket().set_option(asio::ip::tcp::no_delay(true));
+        const asio::ip::tcp::endpoint destino = *resolver.resolve(host, std::to_string(porta)).begin();
+        auto& socket = stream_.socket();
+        socket.open(destino.protocol());
+        if (!origem.empty()) socket.bind(asio::ip::tcp::endpoint(asio::ip::make_address(origem), 0));
+        socket.connect(destino);
+        socket.set_option(asio::ip::tcp::no_delay(true));
     }
     // `cookie`: the Cookie header to send, if any.
     bhttp::response<bhttp::string_body> Get(const std::string& alvo, const std::string& cookie = "")
@@ -272,8 +287,89 @@ std::string Ms(const std::vector<double>& latencias)
     return std::to_string(latencias.size()) + " | " + Numero(m.p50, 1) + " ms | " + Numero(m.p99, 1) + " ms";
 }
 
+// N addresses ask for new sessions, each on its own keep-alive connection, until Para().
+class TInundacaoPorEnderecos {
+public:
+    TInundacaoPorEnderecos(const TOpcoes& o, int threads)
+    {
+        for (int t = 0; t < threads; ++t)
+            threads_.emplace_back([this, &o, t, threads] {
+                try {
+                    std::vector<std::unique_ptr<TConexao>> conexoes;
+                    for (int e = t; e < o.enderecos; e += threads)
+                        conexoes.push_back(std::make_unique<TConexao>(
+                            o.host, o.porta, "127.1." + std::to_string((e + 1) / 256) + "." + std::to_string((e + 1) % 256)));
+                    while (!fim_)
+                        for (auto& conexao : conexoes)
+                            ++(conexao->Get("/").result_int() == 302 ? feitas_ : recusadas_);
+                } catch (const std::exception& e) {
+                    std::cerr << "flood: " << e.what() << "\n";
+                    falhou_ = true;
+                }
+            });
+    }
+    void Para()
+    {
+        fim_ = true;
+        for (auto& t : threads_) t.join();
+        if (falhou_) throw std::runtime_error("the flood from many addresses failed");
+    }
+    int Feitas() const { return feitas_; }
+    int Recusadas() const { return recusadas_; }
+
+private:
+    std::atomic<bool> fim_{false};
+    std::atomic<bool> falhou_{false};
+    std::atomic<int> feitas_{0};
+    std::atomic<int> recusadas_{0};
+    std::vector<std::thread> threads_;
+};
+
+// The full-store flood: the visitor's sign-ins while the store is full.
+int ExecutaCheio(const TOpcoes& o)
+{
+    const auto inicio = Relogio::now();
+    TInundacaoPorEnderecos inundacao(o, std::min(o.enderecos, 8));
+    while (inundacao.Feitas() < o.limite) {
+        if (Relogio::now() - inicio > std::chrono::seconds(120))
+            throw std::runtime_error("the store did not fill in 120 s (" + std::to_string(inundacao.Feitas()) + " sessions)");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const double segundosEnchendo = std::chrono::duration<double>(Relogio::now() - inicio).count();
+    const int feitasAoEncher = inundacao.Feitas();
+
+    std::vector<double> entradas;
+    int falhas = 0;
+    const auto fim = Relogio::now() + std::chrono::seconds(o.segundos);
+    while (Relogio::now() < fim) {
+        const auto entrada = Relogio::now();
+        try {
+            TSessaoHttp sessao(o.host, o.porta);
+            sessao.Entra(o.usuario, o.senha);
+            entradas.push_back(std::chrono::duration<double, std::milli>(Relogio::now() - entrada).count());
+        } catch (const std::exception& e) {
+            if (falhas++ == 0) std::cerr << "visitor: " << e.what() << "\n";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    const double segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
+    inundacao.Para();
+
+    std::cout << "| measurement | figure |\n|---|---|\n"
+              << "| client addresses flooding (`GET /`, one connection each) | " << o.enderecos << " |\n"
+              << "| store filled (" << o.limite << " sessions) in | " << Numero(segundosEnchendo, 1) << " s |\n"
+              << "| sessions made while it was full (each ending the idlest anonymous one) | "
+              << inundacao.Feitas() - feitasAoEncher << " in " << Numero(segundos - segundosEnchendo, 1) << " s |\n"
+              << "| new sessions refused (`503`, the per-address rate) | " << inundacao.Recusadas() << " |\n\n"
+              << "| the new visitor, store full | sign-ins | p50 | p99 |\n|---|---|---|---|\n"
+              << "| sign-in page opened and signed in | " << Ms(entradas) << " |\n"
+              << "| sign-ins that failed | " << falhas << " | | |\n";
+    return falhas == 0 ? 0 : 1;
+}
+
 int Executa(const TOpcoes& o)
 {
+    if (o.enderecos > 0) return ExecutaCheio(o);
     TAmostrador amostrador(o);
     TUsuario usuario(o);
     const auto inicio = Relogio::now();
@@ -351,9 +447,12 @@ bool LeOpcoes(int argc, char** argv, TOpcoes& o)
         else if (a == "--segundos") o.segundos = std::stoi(valor);
         else if (a == "--usuario") o.usuario = valor;
         else if (a == "--senha") o.senha = valor;
+        else if (a == "--enderecos") o.enderecos = std::stoi(valor);
+        else if (a == "--limite") o.limite = std::stoi(valor);
         else return false;
     }
-    return argc % 2 == 1 && !o.host.empty() && o.pid > 0 && !o.dbHost.empty() && o.sessoes > 0 && o.desenhadas > 0;
+    return argc % 2 == 1 && !o.host.empty() && o.pid > 0 && !o.dbHost.empty() && o.sessoes > 0 && o.desenhadas > 0 &&
+           o.enderecos >= 0 && o.enderecos < 65535 && o.limite > 0;
 }
 
 }  // namespace
@@ -364,7 +463,8 @@ int main(int argc, char** argv)
     vs::bench::TOpcoes opcoes;
     if (!vs::bench::LeOpcoes(argc, argv, opcoes)) {
         std::cerr << "usage: bench_flood --http HOST:PORT --pid PID --db HOST:PORT:USER:PASSWORD [--sessoes 100000]\n"
-                     "                   [--desenhadas 10000] [--conexoes 8] [--segundos 5] [--usuario U --senha S]\n";
+                     "                   [--desenhadas 10000] [--conexoes 8] [--segundos 5] [--usuario U --senha S]\n"
+                     "                   [--enderecos N --limite 10000]\n";
         return 2;
     }
     try {

@@ -6,9 +6,13 @@
 #   3. serves the application on it from var/bench-flood-app, with room for the flood
 #      (max_sessoes 300000) and no per-address limit (the flood comes from one address,
 #      as many addresses' floods would), and runs the driver;
-#   4. stops the server and the database.
+#   4. serves it again with the default limits and max_sessoes VS_BENCH_LIMITE, and runs
+#      the full-store flood from VS_BENCH_ENDERECOS client addresses (127.1.0.1 and on)
+#      while a new visitor signs in;
+#   5. stops the server and the database.
 # Settings: VS_BENCH_SESSOES (100000), VS_BENCH_DESENHADAS (10000), VS_BENCH_CONEXOES (8),
-# VS_BENCH_SEGUNDOS (5), VS_BENCH_FLOOD_DB_PORT (3319), VS_BENCH_FLOOD_HTTP_PORT (8897).
+# VS_BENCH_SEGUNDOS (5), VS_BENCH_ENDERECOS (100), VS_BENCH_LIMITE (10000),
+# VS_BENCH_CHEIO_SEGUNDOS (20), VS_BENCH_FLOOD_DB_PORT (3319), VS_BENCH_FLOOD_HTTP_PORT (8897).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/mariadb.sh"
@@ -19,6 +23,9 @@ sessoes=${VS_BENCH_SESSOES:-100000}
 desenhadas=${VS_BENCH_DESENHADAS:-10000}
 conexoes=${VS_BENCH_CONEXOES:-8}
 segundos=${VS_BENCH_SEGUNDOS:-5}
+enderecos=${VS_BENCH_ENDERECOS:-100}
+limite=${VS_BENCH_LIMITE:-10000}
+segundos_cheio=${VS_BENCH_CHEIO_SEGUNDOS:-20}
 db_port=${VS_BENCH_FLOOD_DB_PORT:-3319}
 http_port=${VS_BENCH_FLOOD_HTTP_PORT:-8897}
 db="$root/var/bench-flood-db"
@@ -38,3 +45,13 @@ echo "## Session flood: $sessoes anonymous sessions, $desenhadas drawn, $conexoe
 "$build/bench/flood/bench_flood" --http "127.0.0.1:$http_port" --pid "$server" \
   --db "127.0.0.1:$db_port:vendrasol_flood:$senha" --sessoes "$sessoes" --desenhadas "$desenhadas" \
   --conexoes "$conexoes" --segundos "$segundos"
+stop_app
+
+serve_app "$app" "$build" "$root" "$http_port" "$base" 127.0.0.1 "$db_port" vendrasol_flood "$senha" \
+  "max_sessoes=$limite"
+
+echo
+echo "## Full store: $limite sessions filled from $enderecos addresses while a new visitor signs in ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+"$build/bench/flood/bench_flood" --http "127.0.0.1:$http_port" --pid "$server" \
+  --db "127.0.0.1:$db_port:vendrasol_flood:$senha" --enderecos "$enderecos" --limite "$limite" \
+  --segundos "$segundos_cheio"

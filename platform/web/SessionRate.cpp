@@ -1,21 +1,12 @@
 #include "platform/web/SessionRate.h"
 
 #include <algorithm>
-#include <boost/asio/ip/address.hpp>
+
+#include "platform/web/http/ClientAddress.h"
 
 namespace vs {
 
-std::string TNewSessionRate::Key(const std::string& address)
-{
-    boost::system::error_code ec;
-    const auto parsed = boost::asio::ip::make_address(address, ec);
-    if (ec || !parsed.is_v6()) return address;
-    const auto v6 = parsed.to_v6();
-    if (v6.is_v4_mapped()) return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
-    auto bytes = v6.to_bytes();
-    std::fill(bytes.begin() + 8, bytes.end(), 0);
-    return boost::asio::ip::address_v6(bytes).to_string() + "/64";
-}
+std::string TNewSessionRate::Key(const std::string& address) { return http::ClientKey(address); }
 
 void TNewSessionRate::Sweep(Clock::time_point now)
 {

@@ -29,7 +29,7 @@ public:
     bool Allow(const std::string& address, Clock::time_point now = Clock::now());
     std::size_t TrackedAddresses() const;
 
-    // The key that `address` is counted under.
+    // The key that `address` is counted under (http::ClientKey).
     static std::string Key(const std::string& address);
 
 private:

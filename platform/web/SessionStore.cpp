@@ -98,16 +98,69 @@ std::shared_ptr<TBrowserSession> TSessionStore::Find(const std::string& id) cons
 
 bool TSessionStore::TryAdd(std::shared_ptr<TBrowserSession> session)
 {
-    std::lock_guard lock(mutex_);
-    if (sessions_.size() >= limits_.maxSessions) return false;
-    sessions_.emplace(session->Id(), std::move(session));
+    std::shared_ptr<TBrowserSession> evicted;
+    {
+        std::lock_guard lock(mutex_);
+        if (sessions_.size() >= limits_.maxSessions) {
+            evicted = TakeIdlestAnonymous();
+            if (!evicted) return false;
+        }
+        anonymous_.push_back(session);
+        session->anonymousPlace_ = std::prev(anonymous_.end());
+        sessions_.emplace(session->Id(), std::move(session));
+    }
+    if (evicted) {
+        // A request that waits for it finds it ended and starts afresh.
+        TSessionGuard guard(*evicted);
+        evicted->End();
+    }
     return true;
+}
+
+std::shared_ptr<TBrowserSession> TSessionStore::TakeIdlestAnonymous()
+{
+    for (auto it = anonymous_.begin(); it != anonymous_.end();) {
+        std::shared_ptr<TBrowserSession> session = *it++;
+        if (!session->TryLock()) continue;  // a request is using it
+        Unlist(*session);
+        if (session->SignedIn()) {  // signed in by a request that has not stamped it yet
+            session->Unlock();
+            continue;
+        }
+        sessions_.erase(session->Id());
+        return session;
+    }
+    return nullptr;
+}
+
+void TSessionStore::Unlist(TBrowserSession& session)
+{
+    if (!session.anonymousPlace_) return;
+    anonymous_.erase(*session.anonymousPlace_);
+    session.anonymousPlace_.reset();
 }
 
 void TSessionStore::Remove(const std::string& id)
 {
     std::lock_guard lock(mutex_);
-    sessions_.erase(id);
+    auto it = sessions_.find(id);
+    if (it == sessions_.end()) return;
+    Unlist(*it->second);
+    sessions_.erase(it);
+}
+
+void TSessionStore::Touch(TBrowserSession& session)
+{
+    session.Touch();
+    const bool signedIn = session.SignedIn();
+    std::lock_guard lock(mutex_);
+    auto it = sessions_.find(session.Id());
+    if (it == sessions_.end()) return;
+    if (signedIn) return Unlist(session);
+    if (session.anonymousPlace_)
+        anonymous_.splice(anonymous_.end(), anonymous_, *session.anonymousPlace_);
+    else
+        session.anonymousPlace_ = anonymous_.insert(anonymous_.end(), it->second);
 }
 
 void TSessionStore::Rekey(TBrowserSession& session, std::string id, std::string secret)
@@ -184,6 +237,8 @@ void TSessionStore::EndAll()
     {
         std::lock_guard lock(mutex_);
         sessions.swap(sessions_);
+        for (auto& [id, session] : sessions) session->anonymousPlace_.reset();
+        anonymous_.clear();
     }
     for (auto& [id, session] : sessions) {
         if (!session->Lock(std::chrono::milliseconds(60000), std::chrono::milliseconds(100))) continue;

@@ -9,14 +9,18 @@
 // until its first request starts it (the server controller's OnNewSession and the main
 // form); a flood of new sessions that are never visited costs little. The store holds
 // at most `maxSessions`; a session whose user has not signed in ends after the shorter
-// anonymous time-out.
+// anonymous time-out. When the store is full, a new session takes the place of the
+// session nobody signed in to that has been idle longest, so that a flood of shells never
+// keeps a new visitor from the sign-in page; signed-in sessions are never ended for room.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,6 +29,10 @@
 #include "platform/web/IWApplication.h"
 
 namespace vs {
+
+class TBrowserSession;
+// The sessions nobody has signed in to, longest idle first.
+using TAnonymousQueue = std::list<std::shared_ptr<TBrowserSession>>;
 
 class TBrowserSession {
 public:
@@ -64,6 +72,8 @@ private:
     void Rekey(std::string id, std::string secret);
 
     TIWApplication application_;
+    // Its place among the sessions nobody signed in to; guarded by the store's mutex.
+    std::optional<TAnonymousQueue::iterator> anonymousPlace_;
     std::string secret_;  // guarded by mutex_
     mutable std::mutex mutex_;
     std::condition_variable freed_;
@@ -98,9 +108,15 @@ public:
     ~TSessionStore();
 
     std::shared_ptr<TBrowserSession> Find(const std::string& id) const;
-    // Adds the session unless the store holds `maxSessions` already.
+    // Adds the session; when the store holds `maxSessions` already, the session nobody
+    // signed in to that has been idle longest (and that no request holds) is ended to make
+    // room. False, and nothing added, when every session is signed in or in use.
     bool TryAdd(std::shared_ptr<TBrowserSession> session);
     void Remove(const std::string& id);
+    // Stamps the end of a request of the session (locked by the caller): it becomes the
+    // latest idle, and leaves or joins the sessions that may be ended for room as its user
+    // has signed in or not.
+    void Touch(TBrowserSession& session);
     // Moves a session (locked by the caller) to a new id and secret; its old id names
     // nothing from then on.
     void Rekey(TBrowserSession& session, std::string id, std::string secret);
@@ -116,8 +132,14 @@ public:
     void EndAll();
 
 private:
+    // Under mutex_: takes out of the store the longest-idle session nobody signed in to
+    // that no request holds, locked; null when there is none.
+    std::shared_ptr<TBrowserSession> TakeIdlestAnonymous();
+    void Unlist(TBrowserSession& session);  // under mutex_
+
     TSessionLimits limits_;
     mutable std::mutex mutex_;
+    TAnonymousQueue anonymous_;
     std::unordered_map<std::string, std::shared_ptr<TBrowserSession>> sessions_;
     std::thread reaper_;
     std::mutex reaperMutex_;

@@ -5,6 +5,7 @@
 #include "platform/rtl/Numbers.h"
 #include "platform/web/SessionId.h"
 #include "platform/web/WebLog.h"
+#include "platform/web/http/RequestOrigin.h"
 #include "platform/web/http/UrlCoding.h"
 
 namespace vs {
@@ -254,6 +255,12 @@ http::Response TWebDispatcher::SessionRequest(const http::Request& request, cons
     if (page && request.method != "GET") return MethodNotAllowed("GET");
     if (rest[0] == "event" && request.method != "POST") return MethodNotAllowed("POST");
     if (rest[0] == "callback" && request.method != "GET" && request.method != "POST") return MethodNotAllowed("GET, POST");
+    // A page of another origin (another port of this host is the same site, so the strict
+    // cookie goes with it) may not change anything: nothing of the session runs.
+    if (request.method == "POST" && http::FromAnotherOrigin(request)) {  // an event or a callback's POST
+        const char* text = "O pedido não partiu de uma página deste servidor.";
+        return rest[0] == "event" ? JsonError(403, text) : http::ErrorPage(403, text);
+    }
 
     // A valid id without its browser's cookie (a copied link, another browser) names no
     // session for this request.
@@ -298,7 +305,7 @@ void TWebDispatcher::Finish(TBrowserSession& session)
         session.End();
         return;
     }
-    session.Touch();
+    store_.Touch(session);
 }
 
 http::Response TWebDispatcher::Draw(TBrowserSession& session, const http::Request& request)

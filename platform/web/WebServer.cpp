@@ -83,6 +83,7 @@ void TWebServer::Start()
     httpOptions.trustedProxies = d.options.trustedProxies;
     httpOptions.alwaysSecure = d.options.alwaysSecure;
     httpOptions.maxConnections = d.options.maxConnections;
+    httpOptions.connectionsPerAddress = d.options.connectionsPerAddress;
     auto* dispatcher = d.dispatcher.get();
     d.http = std::make_unique<http::Server>(
         httpOptions, [dispatcher](const http::Request& request) { return dispatcher->Handle(request); },

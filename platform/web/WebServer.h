@@ -39,6 +39,7 @@ struct TWebServerOptions {
     std::vector<std::string> trustedProxies;
     bool alwaysSecure = false;  // the users reach the server over HTTPS only
     std::size_t maxConnections = 10000;  // open at once, lowered under the open-file limit; past it 503
+    std::size_t connectionsPerAddress = 256;  // open at once from one client address; 0: no limit
 };
 
 class TWebServer {

@@ -40,17 +40,32 @@ std::string CanonicalAddress(const std::string& text)
     return address.to_string();
 }
 
+std::string ClientKey(const std::string& address)
+{
+    boost::system::error_code ec;
+    const auto parsed = boost::asio::ip::make_address(address, ec);
+    if (ec || !parsed.is_v6()) return address;
+    const auto v6 = parsed.to_v6();
+    if (v6.is_v4_mapped()) return boost::asio::ip::make_address_v4(boost::asio::ip::v4_mapped, v6).to_string();
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return boost::asio::ip::address_v6(bytes).to_string() + "/64";
+}
+
 void IdentifyClient(Request& request, const std::string& peerAddress, const std::vector<std::string>& trustedProxies,
                     bool alwaysSecure)
 {
     request.clientAddress = CanonicalAddress(peerAddress);
     request.secure = alwaysSecure;
+    request.host = request.Header("host");
     if (!Lists(trustedProxies, request.clientAddress)) return;
 
     const auto protos = CommaList(request.Header("x-forwarded-proto"));
     std::string proto = protos.back();
     std::transform(proto.begin(), proto.end(), proto.begin(), [](unsigned char c) { return std::tolower(c); });
     request.secure = request.secure || proto == "https";
+    if (const auto hosts = CommaList(request.Header("x-forwarded-host")); !hosts.back().empty())
+        request.host = hosts.back();
 
     const std::string forwarded = request.Header("x-forwarded-for");
     if (forwarded.empty()) return;

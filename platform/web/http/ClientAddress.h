@@ -1,8 +1,9 @@
 #pragma once
 // Who sent a request. The peer of the connection is the client, unless it is one of the
 // trusted reverse proxies: then the client is the right-most address of
-// X-Forwarded-For that is not itself a trusted proxy, and the request came over TLS
-// when the proxy's X-Forwarded-Proto says "https". Headers from any other peer are
+// X-Forwarded-For that is not itself a trusted proxy, the request came over TLS
+// when the proxy's X-Forwarded-Proto says "https", and the host the client addressed is
+// the proxy's X-Forwarded-Host (when it sends one). Headers from any other peer are
 // ignored, so a client cannot pass for another address.
 
 #include <string>
@@ -16,7 +17,12 @@ namespace vs::http {
 // `text` is not an address.
 std::string CanonicalAddress(const std::string& text);
 
-// Sets request.clientAddress and request.secure from the peer's address and, when the
+// The key a client address is counted under by the limits per client: the address
+// itself, an IPv6 client's /64 network (which one machine usually owns whole), an
+// IPv4-mapped address as the IPv4 one.
+std::string ClientKey(const std::string& address);
+
+// Sets request.clientAddress, request.secure and request.host from the peer's address and, when the
 // peer is a trusted proxy (canonical addresses), from its forwarding headers.
 // `alwaysSecure`: the deployment is reached over TLS whatever the headers say.
 void IdentifyClient(Request& request, const std::string& peerAddress, const std::vector<std::string>& trustedProxies,

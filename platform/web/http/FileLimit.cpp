@@ -9,9 +9,12 @@ namespace vs::http {
 
 namespace {
 
-// Descriptors kept for everything but the connections and their files: the database
-// connections, the log, templates being read, the event loop's own.
-constexpr std::size_t kReserved = 256;
+// The reserve is an eighth of the limit, no less than 64 (the database pool's 48
+// connections and the rest) unless that would be more than a quarter of a tiny limit,
+// and no more than 256, which the rest of the process never comes near.
+constexpr std::size_t kReserveShare = 8;
+constexpr std::size_t kReserveFloor = 64;
+constexpr std::size_t kReserveCeiling = 256;
 
 std::size_t AsSize(rlim_t value)
 {
@@ -40,9 +43,17 @@ std::size_t OpenFileLimit()
     return AsSize(limit.rlim_cur);
 }
 
+std::size_t ReservedFiles(std::size_t openFiles)
+{
+    return std::min(kReserveCeiling, std::max(openFiles / kReserveShare, std::min(kReserveFloor, openFiles / 4)));
+}
+
+std::size_t RefusedAtOnce(std::size_t openFiles) { return std::clamp<std::size_t>(openFiles / 16, 4, 64); }
+
 std::size_t ConnectionCap(std::size_t wanted, std::size_t openFiles)
 {
-    const std::size_t spare = openFiles > kReserved + kRefusedAtOnce ? openFiles - kReserved - kRefusedAtOnce : 0;
+    const std::size_t kept = ReservedFiles(openFiles) + RefusedAtOnce(openFiles);
+    const std::size_t spare = openFiles > kept ? openFiles - kept : 0;
     return std::max<std::size_t>(1, std::min(wanted, spare / 2));
 }
 

@@ -8,6 +8,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/web/http/ClientAddress.h"
+#include "platform/web/http/ConnectionLimits.h"
 #include "platform/web/http/FileLimit.h"
 #include "platform/web/WebLog.h"
 
@@ -35,6 +37,20 @@ void Fail(beast::error_code ec, const char* what)
         ec == bhttp::error::end_of_stream || ec == net::error::connection_reset)
         return;
     WebLog(std::string("http: ") + what + ": " + ec.message());
+}
+
+std::string PeerAddress(const tcp::socket& socket)
+{
+    beast::error_code ec;
+    const auto endpoint = socket.remote_endpoint(ec);
+    return ec ? std::string() : endpoint.address().to_string();
+}
+
+Response TooManyFromAddress()
+{
+    Response busy = ErrorPage(503, "Há conexões demais abertas a partir deste endereço. Tente novamente em instantes.");
+    busy.SetHeader("Retry-After", "5");
+    return busy;
 }
 
 Request ToRequest(const bhttp::request<bhttp::string_body>& message)
@@ -98,14 +114,30 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
 }
 
 // One connection: reads a request, hands it to a worker, writes the answer, repeats.
-class Connection : public std::enable_shared_from_this<Connection> {
+// While it waits for a request it is listed among the idle connections, which the server
+// may close when it runs short of slots. `lease` counts it for its client address; a
+// connection from a trusted proxy (`viaProxy`) is counted instead, request by request,
+// for the client the proxy names.
+class Connection : public IdleMember, public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket&& socket, const ServerOptions& options, const Handler& handler, const QuickHandler& quick,
-               net::thread_pool& workers)
+               net::thread_pool& workers, ClientSlots& slots, AddressConnections::Lease lease, bool viaProxy)
         : peer_(PeerAddress(socket)), stream_(std::move(socket)), readTimer_(stream_.get_executor()),
           buffer_(options.headerLimit + kReadAhead), options_(options), handler_(handler), quick_(quick),
-          workers_(workers)
+          workers_(workers), slots_(slots), lease_(std::move(lease)), viaProxy_(viaProxy)
     {
+    }
+    ~Connection() override { slots_.idle.Leave(*this); }
+
+    void CloseIfIdle() override
+    {
+        net::post(stream_.get_executor(), [self = shared_from_this()] {
+            if (!self->awaitingRequest_ || self->buffer_.size() != 0 || self->parser_->got_some()) return;
+            // As when the read deadline passes: the read ends and the connection closes.
+            self->readTimedOut_ = true;
+            beast::error_code ignored;
+            self->stream_.socket().cancel(ignored);
+        });
     }
 
     void Run()
@@ -135,6 +167,8 @@ private:
             beast::error_code ignored;
             self->stream_.socket().cancel(ignored);
         });
+        awaitingRequest_ = true;
+        slots_.idle.Enter(shared_from_this());
         bhttp::async_read_header(stream_, buffer_, *parser_,
                                  [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
     }
@@ -143,6 +177,8 @@ private:
     // sends the body; a body over the limit was refused by the parser already (413).
     void OnHeader(beast::error_code ec)
     {
+        awaitingRequest_ = false;
+        slots_.idle.Leave(*this);
         if (ec) return OnRead(ec);
         const auto& header = parser_->get();
         const auto expect = header[bhttp::field::expect];
@@ -178,6 +214,8 @@ private:
         const bool keepAlive = message.keep_alive();
         Request request = ToRequest(message);
         IdentifyClient(request, peer_, options_.trustedProxies, options_.alwaysSecure);
+        if (viaProxy_ && !CountForwardedClient(request))
+            return DoWrite(ToMessage(TooManyFromAddress(), version, keepAlive), keepAlive);
         if (auto answer = AnswerQuickly(request, version, keepAlive)) return DoWrite(std::move(*answer), keepAlive);
         net::post(workers_, [self = shared_from_this(), request = std::move(request), version, keepAlive]() mutable {
             auto generator = self->HandleSafely(request, version, keepAlive);
@@ -186,6 +224,16 @@ private:
                           self->DoWrite(std::move(generator), keepAlive);
                       });
         });
+    }
+
+    // Counts the request for the client a trusted proxy names, until its answer is written;
+    // false when that client has as many requests in progress as it may hold connections.
+    bool CountForwardedClient(const Request& request)
+    {
+        auto lease = slots_.perAddress.TryAcquire(ClientKey(request.clientAddress));
+        if (!lease) return false;
+        requestLease_ = std::move(*lease);
+        return true;
     }
 
     std::optional<bhttp::message_generator> AnswerQuickly(const Request& request, unsigned version, bool keepAlive)
@@ -251,6 +299,7 @@ private:
         stream_.expires_after(options_.writeTimeout);
         beast::async_write(stream_, std::move(generator),
                            [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+                               self->requestLease_.Release();
                                if (ec) return Fail(ec, "write");
                                if (!keepAlive) return self->DoClose();
                                self->DoRead();
@@ -263,13 +312,6 @@ private:
         stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
     }
 
-    static std::string PeerAddress(const tcp::socket& socket)
-    {
-        beast::error_code ec;
-        const auto endpoint = socket.remote_endpoint(ec);
-        return ec ? std::string() : endpoint.address().to_string();
-    }
-
     const std::string peer_;
     beast::tcp_stream stream_;
     net::steady_timer readTimer_;
@@ -280,22 +322,25 @@ private:
     const Handler& handler_;
     const QuickHandler& quick_;
     net::thread_pool& workers_;
+    ClientSlots& slots_;
+    AddressConnections::Lease lease_;
+    AddressConnections::Lease requestLease_;
+    const bool viaProxy_;
+    bool awaitingRequest_ = false;
 };
 
 // A connection past the cap: its request's header is read (briefly), answered 503 and
 // the connection closed, with no worker and no handler.
 class Refusal : public std::enable_shared_from_this<Refusal> {
 public:
-    explicit Refusal(tcp::socket&& socket) : stream_(std::move(socket)), buffer_(16 * 1024) {}
+    Refusal(tcp::socket&& socket, Response answer) : stream_(std::move(socket)), buffer_(16 * 1024), answer_(std::move(answer)) {}
 
     void Run()
     {
         stream_.expires_after(std::chrono::seconds(5));
         bhttp::async_read_header(stream_, buffer_, parser_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (ec) return;
-            Response busy = ErrorPage(503, "O servidor está atendendo conexões demais. Tente novamente em instantes.");
-            busy.SetHeader("Retry-After", "5");
-            beast::async_write(self->stream_, ToMessage(std::move(busy), self->parser_.get().version(), false),
+            beast::async_write(self->stream_, ToMessage(std::move(self->answer_), self->parser_.get().version(), false),
                                [self](beast::error_code, std::size_t) {
                                    beast::error_code ignored;
                                    self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
@@ -307,6 +352,7 @@ private:
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     bhttp::request_parser<bhttp::empty_body> parser_;
+    Response answer_;
 };
 
 // Says something at most once a second, with how often it happened meanwhile.
@@ -333,7 +379,8 @@ private:
 
 struct Server::Impl {
     Impl(ServerOptions o, Handler h, QuickHandler q)
-        : options(std::move(o)), handler(std::move(h)), quick(std::move(q)), io(static_cast<int>(options.ioThreads)),
+        : options(std::move(o)), handler(std::move(h)), quick(std::move(q)),
+          slots(options.connectionsPerAddress), io(static_cast<int>(options.ioThreads)),
           acceptor(io), acceptRetry(io), workers(options.workerThreads)
     {
     }
@@ -367,24 +414,61 @@ struct Server::Impl {
         });
     }
 
-    // Up to the cap a connection is served; past it answered 503, a few at a time; past
-    // those closed at once.
+    // A connection is served unless its client address holds as many as it may; up to
+    // the cap, or past it in the place of the longest-idle connection, which is closed.
+    // Refused ones are answered 503, a few at a time; past those closed at once.
     void Admit(tcp::socket socket)
     {
-        if (open < maxConnections) {
-            ++open;
-            std::shared_ptr<Connection>(new Connection(std::move(socket), options, handler, quick, workers), [this](Connection* c) {
-                delete c;
-                --open;
-            })->Run();
-            return;
+        const std::string peer = CanonicalAddress(PeerAddress(socket));
+        const bool viaProxy = std::find(options.trustedProxies.begin(), options.trustedProxies.end(), peer) !=
+                              options.trustedProxies.end();
+        AddressConnections::Lease lease;
+        if (!viaProxy) {
+            auto counted = slots.perAddress.TryAcquire(ClientKey(peer));
+            if (!counted) {
+                if (const unsigned times = addressCapReached.Happened())
+                    WebLog("http: " + peer + " holds " + std::to_string(options.connectionsPerAddress) +
+                           " connections, the most one address may; " + std::to_string(times) +
+                           " refused since the last report");
+                return Refuse(std::move(socket), TooManyFromAddress());
+            }
+            lease = std::move(*counted);
         }
-        if (const unsigned times = capReached.Happened())
-            WebLog("http: " + std::to_string(maxConnections) + " connections open, the most allowed; " +
-                   std::to_string(times) + " more refused since the last report");
-        if (refusing >= kRefusedAtOnce) return;
+        if (open >= maxConnections && !MakeRoom()) {
+            if (const unsigned times = capReached.Happened())
+                WebLog("http: " + std::to_string(maxConnections) + " connections open, the most allowed; " +
+                       std::to_string(times) + " more refused since the last report");
+            Response busy = ErrorPage(503, "O servidor está atendendo conexões demais. Tente novamente em instantes.");
+            busy.SetHeader("Retry-After", "5");
+            return Refuse(std::move(socket), std::move(busy));
+        }
+        ++open;
+        std::shared_ptr<Connection>(new Connection(std::move(socket), options, handler, quick, workers, slots,
+                                                   std::move(lease), viaProxy),
+                                    [this](Connection* c) {
+                                        delete c;
+                                        --open;
+                                    })
+            ->Run();
+    }
+
+    // Closes the connection that has waited longest for a request, so that a newcomer
+    // takes its place; false when none waits. The connections being closed still hold
+    // their descriptors for a moment: at most as many as may be refused at once.
+    bool MakeRoom()
+    {
+        if (open >= maxConnections + maxRefusing) return false;
+        const auto idlest = slots.idle.TakeIdlest();
+        if (!idlest) return false;
+        idlest->CloseIfIdle();
+        return true;
+    }
+
+    void Refuse(tcp::socket socket, Response answer)
+    {
+        if (refusing >= maxRefusing) return;
         ++refusing;
-        std::shared_ptr<Refusal>(new Refusal(std::move(socket)), [this](Refusal* r) {
+        std::shared_ptr<Refusal>(new Refusal(std::move(socket), std::move(answer)), [this](Refusal* r) {
             delete r;
             --refusing;
         })->Run();
@@ -394,12 +478,16 @@ struct Server::Impl {
     Handler handler;
     QuickHandler quick;
     std::size_t maxConnections = 0;
+    std::size_t maxRefusing = 0;
     // Declared before the io context: connections still queued in it when it is
     // destroyed count themselves out here.
     std::atomic<std::size_t> open{0};
     std::atomic<std::size_t> refusing{0};
     OncePerSecond acceptFailures;
     OncePerSecond capReached;
+    OncePerSecond addressCapReached;
+    // Declared before the io context, like `open`: connections count themselves out.
+    ClientSlots slots;
     net::io_context io;
     tcp::acceptor acceptor;
     net::steady_timer acceptRetry;
@@ -424,10 +512,12 @@ void Server::Start()
         if (canonical.empty()) throw std::invalid_argument("\"" + proxy + "\" is not an IP address");
         proxy = canonical;
     }
-    d.maxConnections = ConnectionCap(d.options.maxConnections, OpenFileLimit());
+    const std::size_t openFiles = OpenFileLimit();
+    d.maxConnections = ConnectionCap(d.options.maxConnections, openFiles);
+    d.maxRefusing = RefusedAtOnce(openFiles);
     if (d.maxConnections < d.options.maxConnections)
         WebLog("http: at most " + std::to_string(d.maxConnections) + " connections at once, under the open-file limit of " +
-               std::to_string(OpenFileLimit()));
+               std::to_string(openFiles));
     const tcp::endpoint endpoint{net::ip::make_address(d.options.address), d.options.port};
     d.acceptor.open(endpoint.protocol());
     d.acceptor.set_option(net::socket_base::reuse_address(true));

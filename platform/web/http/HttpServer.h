@@ -5,8 +5,10 @@
 // Every read has a deadline; headers and bodies have size limits; a request the server
 // cannot read gets a 4xx answer before the connection closes, and an exception from
 // the handler a 500. Connections past `maxConnections` (lowered to fit under the
-// open-file limit, see FileLimit.h) get a 503 without reaching the handler; when accept
-// fails (out of descriptors) the server waits a moment before it tries again.
+// open-file limit, see FileLimit.h) get a 503 without reaching the handler, unless a
+// connection waits idle for a request: the longest idle is closed to make room. One
+// client address holds at most `connectionsPerAddress` (see ConnectionLimits.h). When
+// accept fails (out of descriptors) the server waits a moment before it tries again.
 // A quick handler may answer a request on the I/O thread itself, so that files and
 // refusals never queue behind workers that wait on the database.
 
@@ -41,6 +43,9 @@ struct ServerOptions {
     std::vector<std::string> trustedProxies;
     bool alwaysSecure = false;  // every client comes over TLS (terminated before us)
     std::size_t maxConnections = 10000;  // open at once
+    // Open at once from one client address (an IPv6 client by its /64 network); behind a
+    // trusted proxy, the forwarded client's requests in progress. 0: no limit.
+    std::size_t connectionsPerAddress = 256;
 };
 
 class Server {

@@ -19,6 +19,7 @@ struct Request {
     bool keepAlive = true;
     std::string clientAddress;  // the client's IP address (see ClientAddress.h)
     bool secure = false;        // the client reached the server over TLS
+    std::string host;           // the host (and port) the client addressed: Host, or a trusted proxy's X-Forwarded-Host
 
     // The value of the first header named `lowerName`; empty when absent.
     std::string Header(const std::string& lowerName) const;

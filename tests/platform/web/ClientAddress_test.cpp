@@ -48,3 +48,20 @@ TEST(ClientAddress, OnlyATrustedProxyNamesTheClientAndTheScheme)
     EXPECT_EQ(CanonicalAddress("2001:DB8::1"), "2001:db8::1");
     EXPECT_EQ(CanonicalAddress("localhost"), "");
 }
+
+TEST(ClientAddress, TheHostIsTheRequestsOrATrustedProxysForwardedOne)
+{
+    const struct {
+        std::string peer, forwardedHost, host;
+    } cases[] = {
+        {"192.0.2.7", "", "app:8888"},
+        {"192.0.2.7", "outro.example", "app:8888"},  // not a proxy: ignored
+        {"10.0.0.2", "", "app:8888"},
+        {"10.0.0.2", "cliente.example, app.example.com", "app.example.com"},
+    };
+    for (const auto& c : cases) {
+        Request request = WithHeaders({{"host", "app:8888"}, {"x-forwarded-host", c.forwardedHost}});
+        IdentifyClient(request, c.peer, {"10.0.0.2"}, false);
+        EXPECT_EQ(request.host, c.host) << c.peer << " / " << c.forwardedHost;
+    }
+}

@@ -1,16 +1,25 @@
-// The HTTP server under pressure: its cap on connections and a run out of descriptors.
+// The HTTP server under pressure: its cap on connections, the connections of one client,
+// idle connections that make room, a low open-file limit and a run out of descriptors.
 #include "platform/web/http/HttpServer.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <fstream>
 #include <mutex>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "HttpTestClient.h"
@@ -49,19 +58,71 @@ private:
     std::vector<std::string> lines_;
 };
 
-std::unique_ptr<http::Server> StartServer(std::size_t maxConnections)
+http::Response Ok(const http::Request&) { return http::TextResponse(200, "ok"); }
+
+// A server on a free port of 127.0.0.1; `adjust` changes its options first.
+std::unique_ptr<http::Server> StartServer(const std::function<void(http::ServerOptions&)>& adjust, http::Handler handler = Ok)
 {
     http::ServerOptions options;
     options.address = "127.0.0.1";
     options.port = 0;
-    options.workerThreads = 2;
-    options.maxConnections = maxConnections;
-    auto server = std::make_unique<http::Server>(options, [](const http::Request&) { return http::TextResponse(200, "ok"); });
+    options.workerThreads = 4;
+    adjust(options);
+    auto server = std::make_unique<http::Server>(options, std::move(handler));
     server->Start();
     return server;
 }
 
 const std::string kGet = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+
+// The bare test server in a child process started by a shell command (`setup`, such as a
+// lower limit); its standard error goes to a file. It stops when the object goes.
+class TChildServer {
+public:
+    explicit TChildServer(const std::string& setup)
+    {
+        int input[2], output[2];
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        const std::string command = setup + " && exec '" VS_LIMIT_SERVER "' 2>'" + log_ + "'";
+        const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0)
+            throw std::runtime_error("spawn");
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        ::close(output[1]);
+        stdin_ = input[1];
+        FILE* out = ::fdopen(output[0], "r");
+        char line[32] = {};
+        if (std::fgets(line, sizeof line, out) != nullptr) port_ = static_cast<unsigned short>(std::atoi(line));
+        std::fclose(out);
+    }
+    ~TChildServer()
+    {
+        ::close(stdin_);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        std::remove(log_.c_str());
+    }
+
+    unsigned short Port() const { return port_; }
+    std::string Log() const
+    {
+        std::ifstream file(log_);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string log_ = ::testing::TempDir() + "limit-server-" + std::to_string(::getpid()) + ".log";
+    pid_t pid_ = 0;
+    int stdin_ = -1;
+    unsigned short port_ = 0;
+};
 
 }  // namespace
 
@@ -71,11 +132,31 @@ TEST(FileLimitTest, TheCapLeavesRoomForFilesAndTheRestOfTheProcess)
         std::size_t wanted, openFiles, cap;
     } cases[] = {
         {10000, 1048576, 10000},  // room enough: as wanted
-        {10000, 1024, 352},       // (1024 - 256 kept - 64 refusals) / 2
+        {10000, 20000, 9840},     // (20000 - 256 kept at most - 64 refusals) / 2
+        {10000, 1024, 416},       // (1024 - 128 kept - 64 refusals) / 2
+        {10000, 256, 88},         // (256 - 64 kept - 16 refusals) / 2
+        {10000, 64, 22},          // (64 - 16 kept - 4 refusals) / 2
         {100, 1024, 100},
-        {10000, 100, 1},          // a tiny limit still serves one
+        {10000, 8, 1},            // a tiny limit still serves one
     };
     for (const auto& c : cases) EXPECT_EQ(http::ConnectionCap(c.wanted, c.openFiles), c.cap) << c.wanted << " " << c.openFiles;
+}
+
+// Started under a low open-file limit, the server still holds many idle connections
+// and serves one more, and logs the cap it took.
+TEST(FileLimitTest, UnderALowLimitTheServerStillServesManyConnections)
+{
+    const TChildServer child("ulimit -n 256");
+    ASSERT_NE(child.Port(), 0) << child.Log();
+    std::vector<std::unique_ptr<TRawConnection>> held;
+    for (int i = 0; i < 60; ++i) {
+        held.push_back(std::make_unique<TRawConnection>(child.Port()));
+        held.back()->Send(kGet);
+        ASSERT_EQ(held.back()->Read().status, 200u) << "connection " << i;
+    }
+    EXPECT_EQ(HttpGet(child.Port(), "/").status, 200u);
+    EXPECT_NE(child.Log().find("http: at most 88 connections at once, under the open-file limit of 256"), std::string::npos)
+        << child.Log();
 }
 
 TEST(FileLimitTest, TheSoftLimitIsRaisedToTheHardOne)
@@ -91,38 +172,12 @@ TEST(FileLimitTest, TheSoftLimitIsRaisedToTheHardOne)
     setrlimit(RLIMIT_NOFILE, &saved);
 }
 
-TEST(HttpServerTest, PastTheCapAConnectionGets503AndAClosedOneMakesRoom)
-{
-    const TLogLines log;
-    auto server = StartServer(2);
-    auto first = std::make_unique<TRawConnection>(server->Port());
-    TRawConnection second(server->Port());
-    for (auto* held : {first.get(), &second}) {
-        held->Send(kGet);
-        EXPECT_EQ(held->Read().status, 200u);
-    }
-
-    const auto refused = HttpGet(server->Port(), "/");
-    EXPECT_EQ(refused.status, 503u);
-    EXPECT_EQ(refused.Header("retry-after"), "5");
-    EXPECT_NE(refused.body.find("O servidor está atendendo conexões demais."), std::string::npos) << refused.body;
-    EXPECT_EQ(log.Containing("connections open, the most allowed").size(), 1u);
-    second.Send(kGet);
-    EXPECT_EQ(second.Read().status, 200u) << "the connections within the cap go on";
-
-    first.reset();
-    unsigned status = 0;
-    for (int i = 0; i < 250 && status != 200; ++i, std::this_thread::sleep_for(20ms))
-        status = HttpGet(server->Port(), "/").status;
-    EXPECT_EQ(status, 200u) << "a closed connection frees its place";
-}
-
 // Out of descriptors, accept fails for as long as a connection waits: the server pauses
 // between tries and reports once a second, then serves the connection once it can.
 TEST(HttpServerTest, AcceptOutOfDescriptorsPausesReportsOnceASecondAndRecovers)
 {
     const TLogLines log;
-    auto server = StartServer(100);
+    auto server = StartServer([](http::ServerOptions& o) { o.maxConnections = 100; });
     // One connection served and closed first, so that every thread has started and
     // every step of a connection has run once: under the sanitizers a first run checks
     // types with a pipe, which needs descriptors.
@@ -164,4 +219,138 @@ TEST(HttpServerTest, AcceptOutOfDescriptorsPausesReportsOnceASecondAndRecovers)
     EXPECT_GT(::recv(client, answer, sizeof answer - 1, 0), 0);
     EXPECT_EQ(std::string(answer).rfind("HTTP/1.1 200", 0), 0u) << answer;
     ::close(client);
+}
+
+namespace {
+
+// A connection that asked once and now waits, kept alive.
+std::unique_ptr<TRawConnection> Served(unsigned short port, const std::string& from = "")
+{
+    auto connection = std::make_unique<TRawConnection>(port, from);
+    connection->Send(kGet);
+    EXPECT_EQ(connection->Read().status, 200u) << from;
+    return connection;
+}
+
+// Requests to "/espera" wait in the handler until Open().
+class TGate {
+public:
+    http::Response Handle(const http::Request& request)
+    {
+        if (request.target == "/espera") {
+            std::unique_lock lock(mutex_);
+            ++waiting_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+        }
+        return http::TextResponse(200, "ok");
+    }
+    void WaitFor(int waiting)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return waiting_ >= waiting; });
+    }
+    void Open()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waiting_ = 0;
+    bool open_ = false;
+};
+
+}  // namespace
+
+TEST(HttpServerTest, OneAddressHoldsOnlySoManyConnectionsAndOthersStillGetIn)
+{
+    const TLogLines log;
+    auto server = StartServer([](http::ServerOptions& o) { o.connectionsPerAddress = 3; });
+    std::vector<std::unique_ptr<TRawConnection>> held;
+    for (int i = 0; i < 3; ++i) held.push_back(Served(server->Port(), "127.0.0.1"));
+
+    TRawConnection fourth(server->Port(), "127.0.0.1");
+    fourth.Send(kGet);
+    const auto refused = fourth.Read();
+    EXPECT_EQ(refused.status, 503u);
+    EXPECT_EQ(refused.Header("retry-after"), "5");
+    EXPECT_NE(refused.body.find("Há conexões demais abertas a partir deste endereço."), std::string::npos) << refused.body;
+    EXPECT_EQ(log.Containing("127.0.0.1 holds 3 connections, the most one address may").size(), 1u);
+    Served(server->Port(), "127.0.0.2");  // another client is not held back
+
+    held.front().reset();
+    unsigned status = 0;
+    for (int i = 0; i < 250 && status != 200; ++i, std::this_thread::sleep_for(20ms)) {
+        TRawConnection again(server->Port(), "127.0.0.1");
+        again.Send(kGet);
+        status = again.Read().status;
+    }
+    EXPECT_EQ(status, 200u) << "a closed connection gives its address a place again";
+}
+
+// Behind a trusted proxy, the proxy's connections carry many clients: the forwarded
+// client's requests in progress are what is counted.
+TEST(HttpServerTest, BehindAProxyTheForwardedClientIsCounted)
+{
+    TGate gate;
+    auto server = StartServer(
+        [](http::ServerOptions& o) {
+            o.connectionsPerAddress = 2;
+            o.trustedProxies = {"127.0.0.1"};
+        },
+        [&gate](const http::Request& request) { return gate.Handle(request); });
+    const auto from = [](const std::string& client, const std::string& target) {
+        return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Forwarded-For: " + client + "\r\n\r\n";
+    };
+    std::vector<std::unique_ptr<TRawConnection>> waiting;
+    for (int i = 0; i < 2; ++i) {
+        waiting.push_back(std::make_unique<TRawConnection>(server->Port()));
+        waiting.back()->Send(from("198.51.100.1", "/espera"));
+    }
+    gate.WaitFor(2);
+    TRawConnection third(server->Port());
+    third.Send(from("198.51.100.1", "/"));
+    EXPECT_EQ(third.Read().status, 503u);
+    third.Send(from("198.51.100.2", "/"));
+    EXPECT_EQ(third.Read().status, 200u) << "the proxy's connection stays open for other clients";
+    gate.Open();
+    for (auto& connection : waiting) EXPECT_EQ(connection->Read().status, 200u);
+    third.Send(from("198.51.100.1", "/"));
+    EXPECT_EQ(third.Read().status, 200u) << "answered requests count no more";
+}
+
+TEST(HttpServerTest, WhenSlotsRunShortTheLongestIdleConnectionMakesRoom)
+{
+    const TLogLines log;
+    TGate gate;
+    auto server = StartServer([](http::ServerOptions& o) { o.maxConnections = 2; },
+                              [&gate](const http::Request& request) { return gate.Handle(request); });
+    auto oldest = Served(server->Port());
+    auto newer = Served(server->Port());
+
+    const auto newcomer = HttpGet(server->Port(), "/");
+    EXPECT_EQ(newcomer.status, 200u) << newcomer.body;
+    oldest->Send(kGet);
+    EXPECT_EQ(oldest->Read().status, 0u) << "the longest idle was closed";
+    newer->Send(kGet);
+    EXPECT_EQ(newer->Read().status, 200u);
+
+    // Connections in the middle of a request are never closed for room: past the cap a
+    // newcomer is refused, and the others go on.
+    newer->Send("GET /espera HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    TRawConnection busy(server->Port());
+    busy.Send("GET /espera HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    gate.WaitFor(2);
+    const auto refused = HttpGet(server->Port(), "/");
+    EXPECT_EQ(refused.status, 503u);
+    EXPECT_EQ(refused.Header("retry-after"), "5");
+    EXPECT_NE(refused.body.find("O servidor está atendendo conexões demais."), std::string::npos) << refused.body;
+    EXPECT_EQ(log.Containing("connections open, the most allowed").size(), 1u);
+    gate.Open();
+    EXPECT_EQ(newer->Read().status, 200u);
+    EXPECT_EQ(busy.Read().status, 200u);
 }

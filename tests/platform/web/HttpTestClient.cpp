@@ -168,8 +168,12 @@ struct TRawConnection::TImpl {
     beast::flat_buffer buffer;
 };
 
-TRawConnection::TRawConnection(unsigned short port) : impl_(std::make_unique<TImpl>())
+TRawConnection::TRawConnection(unsigned short port, const std::string& from) : impl_(std::make_unique<TImpl>())
 {
+    if (!from.empty()) {
+        impl_->socket.open(tcp::v4());
+        impl_->socket.bind(tcp::endpoint(net::ip::make_address(from), 0));
+    }
     impl_->socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
 }
 

@@ -55,7 +55,8 @@ std::vector<unsigned> HttpRawAll(unsigned short port, const std::string& raw);
 // One open connection for step-by-step exchanges (an interim answer, a held connection).
 class TRawConnection {
 public:
-    explicit TRawConnection(unsigned short port);
+    // `from`: the local address to connect from (any of 127.0.0.0/8); empty: any.
+    explicit TRawConnection(unsigned short port, const std::string& from = "");
     ~TRawConnection();
     TRawConnection(const TRawConnection&) = delete;
     TRawConnection& operator=(const TRawConnection&) = delete;

@@ -57,3 +57,29 @@ TEST(SessionLockTest, WaitersPastTheCapAreRefusedAtOnce)
 
 }  // namespace
 }  // namespace vs
+
+namespace vs {
+namespace {
+
+// A full store ends a session for room only when no request holds it.
+TEST(SessionStoreTest, AFullStoreEndsOnlyASessionNoRequestHolds)
+{
+    TSessionLimits limits;
+    limits.maxSessions = 1;
+    TSessionStore store(limits);
+    auto held = std::make_shared<TBrowserSession>("a", "k");
+    ASSERT_TRUE(store.TryAdd(held));
+    ASSERT_TRUE(held->TryLock());  // a request is running in it
+    EXPECT_FALSE(store.TryAdd(std::make_shared<TBrowserSession>("b", "k")));
+    store.Touch(*held);
+    held->Unlock();
+
+    EXPECT_TRUE(store.TryAdd(std::make_shared<TBrowserSession>("c", "k")));
+    EXPECT_TRUE(held->Ended());
+    EXPECT_EQ(store.Find("a"), nullptr);
+    EXPECT_NE(store.Find("c"), nullptr);
+    EXPECT_EQ(store.Count(), 1u);
+}
+
+}  // namespace
+}  // namespace vs

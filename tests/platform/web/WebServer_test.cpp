@@ -160,25 +160,42 @@ TEST_F(WebServerTest, AFloodOfNewSessionsMakesOnlyShells)
     EXPECT_EQ(TWebProbe::sessionsCreated, 1);
 }
 
-TEST_F(WebServerTest, PastTheSessionCapANewSessionGets503BeforeAnyWork)
+TEST_F(WebServerTest, AFullStoreEndsTheIdlestSessionNobodySignedInToForANewVisitor)
 {
     StartServer([](TWebServerOptions& o) { o.maxSessions = 3; });
-    const TPage first = NewPage();
-    EXPECT_EQ(HttpGet(port, "/").status, 302u);
-    EXPECT_EQ(HttpGet(port, "/").status, 302u);
+    const TPage signedIn = NewPage();
+    EXPECT_EQ(HttpGet(port, signedIn.url + "callback/Entra").body, "ok");
+    const TPage anonymous = NewPage();              // idle since its draw
+    const std::string shell = HttpGet(port, "/").Header("location");  // never visited, newer
+
+    // The store is full: each new visitor takes the place of the longest-idle anonymous
+    // session, and gets his page at once.
+    const TPage visitor = NewPage();
+    EXPECT_EQ(server->SessionCount(), 3u);
+    EXPECT_EQ(Event(anonymous, "BTNAPLICAR", "click").status, 404u);
+    EXPECT_EQ(TWebProbe::sessionsFreed, 1);
+    EXPECT_EQ(HttpGet(port, "/").status, 302u);  // now the shell goes, not the visitor drawn after it
+    EXPECT_EQ(HttpPost(port, shell + "event", "vs_track=1&vs_seq=1&vs_control=BTNAPLICAR&vs_event=click").status, 404u);
+    EXPECT_EQ(EventJson(visitor, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
+    EXPECT_EQ(EventJson(signedIn, "BTNAPLICAR", "click")["focus"], "EDTVALOR") << "never ended for room";
+
+    // Signed-in sessions alone fill it: then a new visitor is refused before any work.
+    EXPECT_EQ(HttpGet(port, visitor.url + "callback/Entra").body, "ok");
+    const TPage third = NewPage();
+    EXPECT_EQ(HttpGet(port, third.url + "callback/Entra").body, "ok");
+    const int created = TWebProbe::sessionsCreated;
     const auto refused = HttpGet(port, "/");
     EXPECT_EQ(refused.status, 503u);
     EXPECT_EQ(refused.Header("retry-after"), "60");
     EXPECT_EQ(refused.Header("content-type"), "text/html; charset=utf-8");
     EXPECT_NE(refused.body.find("Serviço indisponível</title>"), std::string::npos) << refused.body;
     EXPECT_NE(refused.body.find("O servidor atingiu o número máximo de sessões abertas."), std::string::npos);
+    EXPECT_EQ(HttpGet(port, "/AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA/").status, 503u) << "a restart goes through the same door";
     EXPECT_EQ(server->SessionCount(), 3u);
-    EXPECT_EQ(TWebProbe::sessionsCreated, 1);
-    // An expired address restarts through the same door.
-    EXPECT_EQ(HttpGet(port, "/AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA/").status, 503u);
+    EXPECT_EQ(TWebProbe::sessionsCreated, created);
 
-    // The sessions in the store go on, and a session that ends makes room.
-    EXPECT_EQ(EventJson(first, "BTNSAIR", "click"), json::parse(R"({"redirect": "/"})"));
+    // A session that ends makes room.
+    EXPECT_EQ(EventJson(third, "BTNSAIR", "click"), json::parse(R"({"redirect": "/"})"));
     EXPECT_EQ(HttpGet(port, "/").status, 302u);
 }
 
@@ -254,6 +271,86 @@ TEST_F(WebServerTest, EventRoundTripSyncsValuesAndAnswersChangesScriptsFocusAndA
     EXPECT_EQ(again["updates"], json::array());
     EXPECT_EQ(again["scripts"], json::array());
     EXPECT_EQ(again["focus"], "");
+}
+
+namespace {
+
+// A POST of a session as a browser sends it from a page, with the page's own headers.
+THttpResult PostFromPage(unsigned short port, const std::string& path, const std::string& body,
+                         const std::string& headers)
+{
+    return HttpRaw(port, "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                             "\r\nContent-Type: application/x-www-form-urlencoded\r\nCookie: " +
+                             SharedCookieJar().HeaderFor(path) + "\r\n" + headers +
+                             "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+}  // namespace
+
+// Another port of this host is the same site, so the session's strict cookie goes with
+// its requests: only the origin tells them apart.
+TEST_F(WebServerTest, AnEventOrCallbackFromAnotherOriginIsRefusedAndRunsNothing)
+{
+    const std::string own = "http://127.0.0.1:" + std::to_string(port);
+    const std::string otherPort = "http://127.0.0.1:" + std::to_string(port == 65535 ? 1 : port + 1);
+    const struct {
+        std::string headers;
+        unsigned status;
+    } cases[] = {
+        {"Origin: " + otherPort + "\r\n", 403},
+        {"Origin: http://outro.example\r\n", 403},
+        {"Origin: https://127.0.0.1:" + std::to_string(port) + "\r\n", 403},  // another scheme
+        {"Origin: null\r\n", 403},
+        {"Referer: " + otherPort + "/pagina.html\r\n", 403},
+        {"Origin: " + otherPort + "\r\nReferer: " + own + "/\r\n", 403},  // the origin decides
+        {"Origin: " + own + "\r\n", 200},
+        {"Origin: HTTP://127.0.0.1:" + std::to_string(port) + "\r\n", 200},
+        {"Referer: " + own + "/abc/?x=1\r\n", 200},
+    };
+    for (const auto& c : cases) {
+        const TPage page = NewPage();
+        const auto event = PostFromPage(port, page.url + "event",
+                                        "vs_track=" + page.track + Seq() + "&vs_control=EDTNOME&vs_event=change&EDTNOME=intruso",
+                                        c.headers);
+        EXPECT_EQ(event.status, c.status) << c.headers << event.body;
+        EXPECT_EQ(Draw(page.url).html.find("value=\"intruso\"") != std::string::npos, c.status == 200) << c.headers;
+        const auto callBack = PostFromPage(port, page.url + "callback/Muda", "", c.headers);
+        EXPECT_EQ(callBack.status, c.status) << c.headers << callBack.body;
+        EXPECT_EQ(Draw(page.url).html.find("DO CALLBACK") != std::string::npos, c.status == 200) << c.headers;
+        if (c.status == 403) {
+            EXPECT_EQ(event.Header("content-type"), "application/json; charset=utf-8");
+            EXPECT_EQ(json::parse(event.body)["error"], "O pedido não partiu de uma página deste servidor.");
+            EXPECT_NE(callBack.body.find("O pedido não partiu de uma página deste servidor."), std::string::npos);
+        }
+    }
+}
+
+// Behind a reverse proxy the server's origin is the host and scheme the proxy forwards;
+// those headers count only from a proxy that is listed.
+TEST_F(WebServerTest, BehindAProxyTheForwardedHostAndSchemeAreTheServersOrigin)
+{
+    const std::string forwarded = "X-Forwarded-Host: app.example.com\r\nX-Forwarded-Proto: https\r\n";
+    const struct {
+        bool listed;
+        std::string origin;
+        unsigned status;
+    } cases[] = {
+        {true, "https://app.example.com", 200},
+        {true, "https://APP.example.com:443", 200},
+        {true, "http://app.example.com", 403},
+        {true, "http://127.0.0.1:" + std::to_string(port), 403},
+        {false, "https://app.example.com", 403},
+    };
+    for (const auto& c : cases) {
+        StartServer([&](TWebServerOptions& o) {
+            if (c.listed) o.trustedProxies = {"127.0.0.1"};
+        });
+        const TPage page = NewPage();
+        const auto event = PostFromPage(port, page.url + "event",
+                                        "vs_track=" + page.track + Seq() + "&vs_control=EDTNOME&vs_event=change&EDTNOME=x",
+                                        forwarded + "Origin: " + c.origin + "\r\n");
+        EXPECT_EQ(event.status, c.status) << c.listed << " " << c.origin << event.body;
+    }
 }
 
 TEST_F(WebServerTest, ServerChangeNotYetSentWinsOverThePostedValue)
