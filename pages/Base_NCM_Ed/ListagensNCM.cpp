@@ -1,5 +1,6 @@
 #include "pages/Base_NCM_Ed/ListagensNCM.h"
 
+#include <cctype>
 #include <exception>
 #include <functional>
 #include <string>
@@ -114,10 +115,23 @@ void Aliquota(std::string& html, const TZField& campo)
     Celula(html, FormatFloat("##0.00", campo.AsFloat()));
 }
 
+// Whether `chave` stands in the script string of an attribute as it is: no character
+// that either escaping changes (the keys the base holds are codes, digits and states).
+bool ChaveSemEscape(std::string_view chave)
+{
+    for (const char c : chave)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ';' && c != '.' && c != '-' && c != '_')
+            return false;
+    return true;
+}
+
 // The action cell for the plain-text key `chave`, appended to `html`.
 void Acoes(std::string& html, std::string_view chave)
 {
-    const std::string chaveNoAtributo = HtmlEscape(JsStringEscape(chave, '\''));
+    std::string escapada;
+    if (!ChaveSemEscape(chave))
+        escapada = HtmlEscape(JsStringEscape(chave, '\''));
+    const std::string_view chaveNoAtributo = escapada.empty() ? chave : std::string_view(escapada);
     html += "<td>"
             "<div align=\"center\" style=\"width:100px\">"
             "<div class=\"form-button-action\">"
