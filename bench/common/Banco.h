@@ -3,6 +3,12 @@
 
 #include <string>
 
+struct st_mysql;
+
+namespace vs {
+class TZConnection;
+}
+
 namespace vs::bench {
 
 struct TBanco {
@@ -15,5 +21,10 @@ struct TBanco {
 
 // From VS_BENCH_DB_HOST, _PORT, _USER, _PASSWORD and _NAME; throws when one is missing.
 TBanco BancoDoAmbiente();
+
+// A Connector/C connection to the base over TCP in utf8mb4; throws when it fails.
+st_mysql* ConectaDireto(const TBanco& banco);
+// Sets `conexao` to the base and connects it.
+void Conecta(TZConnection& conexao, const TBanco& banco);
 
 }  // namespace vs::bench

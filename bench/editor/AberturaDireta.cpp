@@ -94,15 +94,7 @@ struct TAberturaDireta::TColunas {
 
 TAberturaDireta::TAberturaDireta(const TBanco& banco, const TTextosAbertura& textos)
 {
-    conexao_ = mysql_init(nullptr);
-    if (!conexao_)
-        throw std::runtime_error("mysql_init failed");
-    const unsigned tcp = MYSQL_PROTOCOL_TCP;
-    mysql_options(conexao_, MYSQL_OPT_PROTOCOL, &tcp);
-    mysql_options(conexao_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(conexao_, banco.host.c_str(), banco.usuario.c_str(), banco.senha.c_str(),
-                            banco.nome.c_str(), banco.port, nullptr, 0))
-        Falha("connect");
+    conexao_ = ConectaDireto(banco);
     for (const std::string* sql : {&textos.cabecalho, &textos.icms, &textos.pis, &textos.gtin, &textos.notificacoes})
         comandos_.push_back(Prepara(*sql));
 }

@@ -55,16 +55,6 @@ struct TNCM {
     long regras = 0;
 };
 
-void Conecta(TZConnection& conexao, const TBanco& banco)
-{
-    conexao.HostName = banco.host;
-    conexao.Port = static_cast<int>(banco.port);
-    conexao.User = banco.usuario;
-    conexao.Password = banco.senha;
-    conexao.Database = banco.nome;
-    conexao.Connect();
-}
-
 // The texts the page runs: the listings' and the drop-down's taken from their routines,
 // the header's as the page writes it.
 TTextosAbertura TextosDaPagina(TZQuery& query, const std::string& codigo)

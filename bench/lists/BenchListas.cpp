@@ -85,12 +85,7 @@ TExecucao PreparaEmProcesso(const TBanco& banco, const TCenario& cenario, const 
     auto consultas = std::make_shared<std::vector<std::unique_ptr<TConsulta>>>();
     for (int w = 0; w < opcoes.sessoes; ++w) {
         auto c = std::make_unique<TConsulta>();
-        c->conexao.HostName = banco.host;
-        c->conexao.Port = static_cast<int>(banco.port);
-        c->conexao.User = banco.usuario;
-        c->conexao.Password = banco.senha;
-        c->conexao.Database = banco.nome;
-        c->conexao.Connect();
+        Conecta(c->conexao, banco);
         consultas->push_back(std::move(c));
     }
     return [consultas, &cenario](int w, std::uint64_t n) {
@@ -126,11 +121,7 @@ std::vector<TMedida> MedeEmRodadas(const std::vector<TExecucao>& formas, const T
 void ConfereTextos(const TBanco& banco)
 {
     TZConnection conexao;
-    conexao.HostName = banco.host;
-    conexao.Port = static_cast<int>(banco.port);
-    conexao.User = banco.usuario;
-    conexao.Password = banco.senha;
-    conexao.Database = banco.nome;
+    Conecta(conexao, banco);
     TZQuery query(&conexao);
     for (const auto& cenario : Cenarios()) {
         const TNameValueList campos(CamposPedido(cenario, 0));
