@@ -7,6 +7,7 @@
 // APPLICATION_FOLDER holds config.ini (default: the executable's folder); DIR holds
 // forms/, templates/ and node_modules/ (default: the source tree it was built from).
 
+#include <malloc.h>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -56,6 +57,12 @@ int main(int argc, char** argv)
     const sigset_t signals = vs::BloqueiaSinais();
     // Each connection takes a descriptor: take every one the system allows this process.
     vs::http::RaiseOpenFileLimit();
+    // Pages of up to a megabyte are drawn, sent and freed request after request. Left to
+    // itself, the allocator hands such blocks back to the system and maps them anew next
+    // time, and the page faults of that fresh memory cost as much as drawing the page:
+    // keep blocks of up to 16 MB and up to 64 MB of free memory per arena in the process.
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     try {
         vs::CarregaConfiguracao(arguments.pastaAplicacao);
         // The web layer's own errors (a failed handler, a page that could not be drawn)

@@ -12,7 +12,7 @@ namespace vs::bench {
 using Relogio = std::chrono::steady_clock;
 
 std::vector<double> Latencias(int trabalhadores, std::chrono::duration<double> aquecimento, double segundos,
-                              const TRequisicao& executa)
+                              const TRequisicao& executa, const TRequisicao& depois)
 {
     std::vector<std::vector<double>> latencias(static_cast<std::size_t>(trabalhadores));
     std::atomic<bool> medindo{false};
@@ -29,6 +29,8 @@ std::vector<double> Latencias(int trabalhadores, std::chrono::duration<double> a
                     const std::chrono::duration<double, std::milli> ms = Relogio::now() - antes;
                     if (conta && !fim)
                         latencias[static_cast<std::size_t>(w)].push_back(ms.count());
+                    if (depois)
+                        depois(w, n);
                 }
             } catch (const std::exception& e) {
                 std::cerr << "worker " << w << ": " << e.what() << "\n";

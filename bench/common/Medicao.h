@@ -22,10 +22,12 @@ struct TMedida {
 using TRequisicao = std::function<void(int, std::uint64_t)>;
 
 // The latencies (ms) of the requests that `executa` makes on each of `trabalhadores`
-// threads during `segundos`, after `aquecimento`. A request that throws stops the
-// measurement (its message goes to stderr) and it throws in turn.
+// threads during `segundos`, after `aquecimento`. `depois`, when given, runs after each
+// request on the same thread, outside its latency (the step that makes the next request
+// possible, such as leaving the page that the request opened). A request that throws
+// stops the measurement (its message goes to stderr) and it throws in turn.
 std::vector<double> Latencias(int trabalhadores, std::chrono::duration<double> aquecimento, double segundos,
-                              const TRequisicao& executa);
+                              const TRequisicao& executa, const TRequisicao& depois = {});
 
 // Requests per second and percentiles of `latencias` measured over `segundos`; all zero
 // when there is none.

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -25,7 +24,7 @@
 
 #include "Cenarios.h"
 #include "ConsultaDireta.h"
-#include "SessaoHttp.h"
+#include "bench/common/SessaoHttp.h"
 #include "bench/common/Medicao.h"
 #include "pages/Assinantes/TabelaAssinantes.h"
 #include "pages/Base_NCM/TabelaNCM.h"
@@ -45,25 +44,6 @@ struct TOpcoes {
     std::string usuario = "admin";
     std::string senha = "admin123";
 };
-
-std::string Ambiente(const char* nome)
-{
-    const char* valor = std::getenv(nome);
-    if (!valor)
-        throw std::runtime_error(std::string(nome) + " is not set (see bench/lists/base.sh env)");
-    return valor;
-}
-
-TBanco BancoDoAmbiente()
-{
-    TBanco banco;
-    banco.host = Ambiente("VS_BENCH_DB_HOST");
-    banco.port = static_cast<unsigned>(std::stoul(Ambiente("VS_BENCH_DB_PORT")));
-    banco.usuario = Ambiente("VS_BENCH_DB_USER");
-    banco.senha = Ambiente("VS_BENCH_DB_PASSWORD");
-    banco.nome = Ambiente("VS_BENCH_DB_NAME");
-    return banco;
-}
 
 // A way of answering the requests of a scenario, ready on every worker.
 using TExecucao = TRequisicao;
@@ -105,12 +85,7 @@ TExecucao PreparaEmProcesso(const TBanco& banco, const TCenario& cenario, const 
     auto consultas = std::make_shared<std::vector<std::unique_ptr<TConsulta>>>();
     for (int w = 0; w < opcoes.sessoes; ++w) {
         auto c = std::make_unique<TConsulta>();
-        c->conexao.HostName = banco.host;
-        c->conexao.Port = static_cast<int>(banco.port);
-        c->conexao.User = banco.usuario;
-        c->conexao.Password = banco.senha;
-        c->conexao.Database = banco.nome;
-        c->conexao.Connect();
+        Conecta(c->conexao, banco);
         consultas->push_back(std::move(c));
     }
     return [consultas, &cenario](int w, std::uint64_t n) {
@@ -146,11 +121,7 @@ std::vector<TMedida> MedeEmRodadas(const std::vector<TExecucao>& formas, const T
 void ConfereTextos(const TBanco& banco)
 {
     TZConnection conexao;
-    conexao.HostName = banco.host;
-    conexao.Port = static_cast<int>(banco.port);
-    conexao.User = banco.usuario;
-    conexao.Password = banco.senha;
-    conexao.Database = banco.nome;
+    Conecta(conexao, banco);
     TZQuery query(&conexao);
     for (const auto& cenario : Cenarios()) {
         const TNameValueList campos(CamposPedido(cenario, 0));

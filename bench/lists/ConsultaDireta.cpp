@@ -14,15 +14,7 @@ namespace vs::bench {
 TConsultaDireta::TConsultaDireta(const TBanco& banco, const TCenario& cenario)
     : cenario_(cenario), padrao_(PadraoPesquisa(cenario.pesquisa))
 {
-    conexao_ = mysql_init(nullptr);
-    if (!conexao_)
-        throw std::runtime_error("mysql_init failed");
-    const unsigned tcp = MYSQL_PROTOCOL_TCP;
-    mysql_options(conexao_, MYSQL_OPT_PROTOCOL, &tcp);
-    mysql_options(conexao_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(conexao_, banco.host.c_str(), banco.usuario.c_str(), banco.senha.c_str(),
-                            banco.nome.c_str(), banco.port, nullptr, 0))
-        Falha("connect");
+    conexao_ = ConectaDireto(banco);
     contagem_ = Prepara(cenario.sqlContagem);
     pagina_ = Prepara(cenario.sqlPagina);
 }

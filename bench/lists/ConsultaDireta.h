@@ -8,19 +8,12 @@
 #include <vector>
 
 #include "Cenarios.h"
+#include "bench/common/Banco.h"
 
 struct st_mysql;
 struct st_mysql_stmt;
 
 namespace vs::bench {
-
-struct TBanco {
-    std::string host = "127.0.0.1";
-    unsigned port = 3306;
-    std::string usuario;
-    std::string senha;
-    std::string nome;
-};
 
 class TConsultaDireta {
 public:

@@ -79,9 +79,12 @@ void TfrmBase_NCM_Ed::frmBase_NCM_EdShow()
     const std::vector<std::string> partes = SplitString(sessao->Chave, ";");
     if (Inserindo)
         MostraInclusao(partes);
-    else if (!MostraEdicao(partes.front()))
-        return;
-    CarregaListagens();
+    else
+        MostraEdicao(partes.front());
+    // The listings are not built here: a page shown is always drawn next (the event that
+    // opened it answers with a reload), and every draw runs frmBase_NCM_EdRefreshForm
+    // first, which builds them from the database of that moment. Built here as well, they
+    // would be read twice and the first result never seen.
 }
 
 // Only a key of two parts or more (a notification's "<code>;NCM") brings a code along.
@@ -102,8 +105,8 @@ void TfrmBase_NCM_Ed::MostraInclusao(const std::vector<std::string>& partes)
 }
 
 // Loads the header of `codigo`. A code that is not filed (deleted meanwhile, or a key
-// made up) sends the user back to the NCM list with a notification; false then.
-bool TfrmBase_NCM_Ed::MostraEdicao(const std::string& codigo)
+// made up) sends the user back to the NCM list with a notification.
+void TfrmBase_NCM_Ed::MostraEdicao(const std::string& codigo)
 {
     CodigoNCM = codigo;
     TZQuery& query = DM().qryConsulta2;
@@ -116,7 +119,7 @@ bool TfrmBase_NCM_Ed::MostraEdicao(const std::string& codigo)
         query.Close();
         AddToInitProc(NotificaErro(kTituloCadastro, "O NCM " + codigo + " não está cadastrado.", kIconeAlerta, "4000"));
         AbreFormulario("Base_NCM");
-        return false;
+        return;
     }
     edtNCM_CODIGO->SetText(query.FieldByName("NCM_CODIGO").AsString());
     edtNCM_CODIGO->SetReadOnly(true);
@@ -125,7 +128,6 @@ bool TfrmBase_NCM_Ed::MostraEdicao(const std::string& codigo)
         IndiceValor(edtNCM_STATUS->Items(), std::to_string(query.FieldByName("NCM_STATUS").AsInteger())));
     query.Close();
     edtNCM_DESCRICAO->SetFocus();
-    return true;
 }
 
 void TfrmBase_NCM_Ed::frmBase_NCM_EdRefreshForm()

@@ -130,7 +130,7 @@ private:
 
     // Steps of showing the page.
     void MostraInclusao(const std::vector<std::string>& partes);
-    bool MostraEdicao(const std::string& codigo);
+    void MostraEdicao(const std::string& codigo);
     void CarregaListagens();
     // Deletes the row the key names, rebuilds its listing and says so; a key that names
     // no row does nothing.

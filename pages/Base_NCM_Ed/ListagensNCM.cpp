@@ -1,29 +1,32 @@
 #include "pages/Base_NCM_Ed/ListagensNCM.h"
 
+#include <cctype>
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/Log.h"
 #include "pages/Base_NCM_Ed/ChavesNCM.h"
 #include "platform/db/UserMessage.h"
+#include "platform/db/ZField.h"
 #include "platform/rtl/Escape.h"
 #include "platform/rtl/Numbers.h"
 
 namespace vs {
 namespace {
 
-const char* const kCabecalhoICMS =
+constexpr std::string_view kCabecalhoICMS =
     "<table id=\"dtTribICMS\" class=\"table table-striped table-hover nowrap\"><thead><tr><th>Operação</th>"
     "<th>UF</th><th>Regime</th><th>Modelo de Transação</th><th>Origem</th><th>CFOP</th><th>CST/CSOSN</th>"
     "<th>Alíquota</th><th style=\"width:100px\"></th></tr></thead><tbody>";
-const char* const kCabecalhoPIS =
+constexpr std::string_view kCabecalhoPIS =
     "<table id=\"dtTribPIS\" class=\"table table-striped table-hover nowrap\"><thead><tr><th>Operação</th>"
     "<th>Regime</th><th>Modelo de Transação</th><th>PIS</th><th>Alíquota</th><th>COFINS</th><th>Alíquota</th>"
     "<th style=\"width:100px\"></th></tr></thead><tbody>";
-const char* const kCabecalhoGTIN =
+constexpr std::string_view kCabecalhoGTIN =
     "<table id=\"dtGTIN\" class=\"table table-striped table-hover nowrap\"><thead><tr>"
     "<th style=\"width:150px\">EAN/GTIN</th><th>Produto</th><th style=\"width:100px\"></th></tr></thead><tbody>";
 
@@ -95,59 +98,150 @@ void ConsultaGTIN(TZQuery& query)
                   "WHERE NCM_CODIGO = :NCM_CODIGO"});
 }
 
-std::string Celula(std::string_view texto)
+void Celula(std::string& html, std::string_view texto)
 {
-    return "<td>" + HtmlEscape(texto) + "</td>";
+    html += "<td>";
+    AppendHtmlEscaped(html, texto);
+    html += "</td>";
 }
 
-std::string Texto(const TZQuery& query, const char* campo)
+std::int32_t Inteiro(const TZField& campo)
 {
-    return query.FieldByName(campo).AsString();
+    return static_cast<std::int32_t>(campo.AsInteger());
 }
 
-std::int32_t Inteiro(const TZQuery& query, const char* campo)
+void Aliquota(std::string& html, const TZField& campo)
 {
-    return static_cast<std::int32_t>(query.FieldByName(campo).AsInteger());
+    Celula(html, FormatFloat("##0.00", campo.AsFloat()));
 }
 
-std::string Aliquota(const TZQuery& query, const char* campo)
+// Whether `chave` stands in the script string of an attribute as it is: no character
+// that either escaping changes (the keys the base holds are codes, digits and states).
+bool ChaveSemEscape(std::string_view chave)
 {
-    return Celula(FormatFloat("##0.00", query.FieldByName(campo).AsFloat()));
+    for (const char c : chave)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ';' && c != '.' && c != '-' && c != '_')
+            return false;
+    return true;
 }
 
-std::string Linha(const std::string& celulas, const std::string& chave)
+// The action cell for the plain-text key `chave`, appended to `html`.
+void Acoes(std::string& html, std::string_view chave)
 {
-    return "<tr>" + celulas + CelulaAcoesListagem(chave) + "</tr>";
+    std::string escapada;
+    if (!ChaveSemEscape(chave))
+        escapada = HtmlEscape(JsStringEscape(chave, '\''));
+    const std::string_view chaveNoAtributo = escapada.empty() ? chave : std::string_view(escapada);
+    html += "<td>"
+            "<div align=\"center\" style=\"width:100px\">"
+            "<div class=\"form-button-action\">"
+            "<button type=\"button\" data-toggle=\"tooltip\" title=\"Editar\" class=\"btn btn-link btn-primary btn-lg\" "
+            "data-original-title=\"Editar\" onclick=\"SetaCrud('E','";
+    html += chaveNoAtributo;
+    html += "');\">"
+            "<i class=\"fas fa-edit\"></i>"
+            "</button>"
+            "<button type=\"button\" data-toggle=\"tooltip\" title=\"Excluir\" class=\"btn btn-link btn-danger\" "
+            "data-original-title=\"Excluir\" onclick=\"SetaCrud('X','";
+    html += chaveNoAtributo;
+    html += "');\">"
+            "<i class=\"fas fa-times\"></i>"
+            "</button>"
+            "</div>"
+            "</div>"
+            "</td>";
 }
 
-std::string LinhaICMS(const TZQuery& q)
-{
-    const TChaveICMS chave{Texto(q, "NCM_CODIGO"), Inteiro(q, "TIC_TIPOOPERACAO"), Texto(q, "TIC_UF"),
-                           Inteiro(q, "TIC_REGIME"), Inteiro(q, "TIC_TIPOTRANSACAO"), Inteiro(q, "TIC_ORIGEM")};
-    return Linha(Celula(Texto(q, "TIC_TIPOOPERACAO_DESC")) + Celula(chave.UF) + Celula(Texto(q, "TIC_REGIME_DESC")) +
-                     Celula(Texto(q, "TIC_TIPOTRANSACAO_DESC")) + Celula(Texto(q, "TIC_ORIGEM_DESC")) +
-                     Celula(std::to_string(q.FieldByName("CFO_CODIGO").AsInteger())) + Celula(Texto(q, "ICM_CST")) +
-                     Aliquota(q, "ICM_ALIQUOTA"),
-                 MontaChave(chave));
-}
+// Each kind's row writer finds its fields once, when the query has opened, and then
+// appends the current row to the listing for every row.
+class TLinhaICMS {
+public:
+    explicit TLinhaICMS(const TZQuery& q)
+        : codigo_(q.FieldByName("NCM_CODIGO")), operacao_(q.FieldByName("TIC_TIPOOPERACAO")),
+          operacaoDesc_(q.FieldByName("TIC_TIPOOPERACAO_DESC")), uf_(q.FieldByName("TIC_UF")),
+          regime_(q.FieldByName("TIC_REGIME")), regimeDesc_(q.FieldByName("TIC_REGIME_DESC")),
+          transacao_(q.FieldByName("TIC_TIPOTRANSACAO")), transacaoDesc_(q.FieldByName("TIC_TIPOTRANSACAO_DESC")),
+          origem_(q.FieldByName("TIC_ORIGEM")), origemDesc_(q.FieldByName("TIC_ORIGEM_DESC")),
+          cfop_(q.FieldByName("CFO_CODIGO")), cst_(q.FieldByName("ICM_CST")), aliquota_(q.FieldByName("ICM_ALIQUOTA"))
+    {
+    }
 
-std::string LinhaPIS(const TZQuery& q)
-{
-    const TChavePIS chave{Texto(q, "NCM_CODIGO"), Inteiro(q, "TPC_TIPOOPERACAO"), Inteiro(q, "TPC_REGIME"),
-                          Inteiro(q, "TPC_TIPOTRANSACAO")};
-    return Linha(Celula(Texto(q, "TPC_TIPOOPERACAO_DESC")) + Celula(Texto(q, "TPC_REGIME_DESC")) +
-                     Celula(Texto(q, "TPC_TIPOTRANSACAO_DESC")) + Celula(Texto(q, "PIS_CST")) +
-                     Aliquota(q, "PIS_ALIQUOTA") + Celula(Texto(q, "COF_CST")) + Aliquota(q, "COF_ALIQUOTA"),
-                 MontaChave(chave));
-}
+    void operator()(std::string& html) const
+    {
+        const TChaveICMS chave{codigo_.AsString(), Inteiro(operacao_),      uf_.AsString(),
+                               Inteiro(regime_),   Inteiro(transacao_),     Inteiro(origem_)};
+        html += "<tr>";
+        Celula(html, operacaoDesc_.AsString());
+        Celula(html, chave.UF);
+        Celula(html, regimeDesc_.AsString());
+        Celula(html, transacaoDesc_.AsString());
+        Celula(html, origemDesc_.AsString());
+        Celula(html, std::to_string(cfop_.AsInteger()));
+        Celula(html, cst_.AsString());
+        Aliquota(html, aliquota_);
+        Acoes(html, MontaChave(chave));
+        html += "</tr>";
+    }
 
-std::string LinhaGTIN(const TZQuery& q)
-{
-    const TChaveGTIN chave{Texto(q, "NCM_CODIGO"), Texto(q, "GTI_CODIGO")};
-    return Linha("<td><div align=\"center\" style=\"width:150px\">" + HtmlEscape(chave.GTIN) + "</div></td>" +
-                     Celula(Texto(q, "GTI_DESCRICAO")),
-                 MontaChave(chave));
-}
+private:
+    TZField codigo_, operacao_, operacaoDesc_, uf_, regime_, regimeDesc_, transacao_, transacaoDesc_, origem_,
+        origemDesc_, cfop_, cst_, aliquota_;
+};
+
+class TLinhaPIS {
+public:
+    explicit TLinhaPIS(const TZQuery& q)
+        : codigo_(q.FieldByName("NCM_CODIGO")), operacao_(q.FieldByName("TPC_TIPOOPERACAO")),
+          operacaoDesc_(q.FieldByName("TPC_TIPOOPERACAO_DESC")), regime_(q.FieldByName("TPC_REGIME")),
+          regimeDesc_(q.FieldByName("TPC_REGIME_DESC")), transacao_(q.FieldByName("TPC_TIPOTRANSACAO")),
+          transacaoDesc_(q.FieldByName("TPC_TIPOTRANSACAO_DESC")), pisCST_(q.FieldByName("PIS_CST")),
+          pisAliquota_(q.FieldByName("PIS_ALIQUOTA")), cofinsCST_(q.FieldByName("COF_CST")),
+          cofinsAliquota_(q.FieldByName("COF_ALIQUOTA"))
+    {
+    }
+
+    void operator()(std::string& html) const
+    {
+        const TChavePIS chave{codigo_.AsString(), Inteiro(operacao_), Inteiro(regime_), Inteiro(transacao_)};
+        html += "<tr>";
+        Celula(html, operacaoDesc_.AsString());
+        Celula(html, regimeDesc_.AsString());
+        Celula(html, transacaoDesc_.AsString());
+        Celula(html, pisCST_.AsString());
+        Aliquota(html, pisAliquota_);
+        Celula(html, cofinsCST_.AsString());
+        Aliquota(html, cofinsAliquota_);
+        Acoes(html, MontaChave(chave));
+        html += "</tr>";
+    }
+
+private:
+    TZField codigo_, operacao_, operacaoDesc_, regime_, regimeDesc_, transacao_, transacaoDesc_, pisCST_, pisAliquota_,
+        cofinsCST_, cofinsAliquota_;
+};
+
+class TLinhaGTIN {
+public:
+    explicit TLinhaGTIN(const TZQuery& q)
+        : codigo_(q.FieldByName("NCM_CODIGO")), gtin_(q.FieldByName("GTI_CODIGO")),
+          descricao_(q.FieldByName("GTI_DESCRICAO"))
+    {
+    }
+
+    void operator()(std::string& html) const
+    {
+        const TChaveGTIN chave{codigo_.AsString(), gtin_.AsString()};
+        html += "<tr><td><div align=\"center\" style=\"width:150px\">";
+        AppendHtmlEscaped(html, chave.GTIN);
+        html += "</div></td>";
+        Celula(html, descricao_.AsString());
+        Acoes(html, MontaChave(chave));
+        html += "</tr>";
+    }
+
+private:
+    TZField codigo_, gtin_, descricao_;
+};
 
 // A listing never raises (a dialog's save rebuilds its listing after it wrote): a log
 // that cannot be written is passed over, the user has the sentence all the same.
@@ -160,10 +254,12 @@ void RegistraFalha(const char* rotina, const std::exception& erro)
 }
 
 // The frame the three listings share. `consulta` sets the kind's SQL (and any parameter
-// but NCM_CODIGO); `linha` draws the current row; `rotina` names the listing in the log.
-std::string MontaListagem(const char* rotina, TZQuery& query, const std::string& codigoNCM, const char* cabecalho,
-                          const std::function<void(TZQuery&)>& consulta,
-                          const std::function<std::string(const TZQuery&)>& linha)
+// but NCM_CODIGO); TLinha draws the current row; `rotina` names the listing in the log.
+// The rows of a listing are much alike, so the first one tells how much room the rest
+// will take, and the text is sized once for them.
+template <class TLinha>
+std::string MontaListagem(const char* rotina, TZQuery& query, const std::string& codigoNCM,
+                          std::string_view cabecalho, const std::function<void(TZQuery&)>& consulta)
 {
     if (codigoNCM.empty())
         return kSemDadosInformados;
@@ -173,9 +269,13 @@ std::string MontaListagem(const char* rotina, TZQuery& query, const std::string&
         query.ParamByName("NCM_CODIGO").AsString(codigoNCM);
         query.Open();
         if (!query.Eof()) {
+            const TLinha linha(query);
             html = cabecalho;
-            for (; !query.Eof(); query.Next())
-                html += linha(query);
+            linha(html);
+            const std::size_t porLinha = html.size() - cabecalho.size();
+            html.reserve(html.size() + (porLinha + porLinha / 8) * static_cast<std::size_t>(query.RecordCount()));
+            for (query.Next(); !query.Eof(); query.Next())
+                linha(html);
             html += "</tbody></table>";
         }
     } catch (const std::exception& e) {
@@ -190,42 +290,25 @@ std::string MontaListagem(const char* rotina, TZQuery& query, const std::string&
 
 std::string CelulaAcoesListagem(std::string_view chave)
 {
-    const std::string chaveNoAtributo = HtmlEscape(JsStringEscape(chave, '\''));
-    return "<td>"
-           "<div align=\"center\" style=\"width:100px\">"
-           "<div class=\"form-button-action\">"
-           "<button type=\"button\" data-toggle=\"tooltip\" title=\"Editar\" class=\"btn btn-link btn-primary btn-lg\" "
-           "data-original-title=\"Editar\" onclick=\"SetaCrud('E','" +
-           chaveNoAtributo +
-           "');\">"
-           "<i class=\"fas fa-edit\"></i>"
-           "</button>"
-           "<button type=\"button\" data-toggle=\"tooltip\" title=\"Excluir\" class=\"btn btn-link btn-danger\" "
-           "data-original-title=\"Excluir\" onclick=\"SetaCrud('X','" +
-           chaveNoAtributo +
-           "');\">"
-           "<i class=\"fas fa-times\"></i>"
-           "</button>"
-           "</div>"
-           "</div>"
-           "</td>";
+    std::string html;
+    Acoes(html, chave);
+    return html;
 }
 
 std::string MontaListagemICMS(TZQuery& query, const std::string& codigoNCM, const std::string& filtroUF)
 {
-    return MontaListagem(
-        "CarregaTributacaoICMS", query, codigoNCM, kCabecalhoICMS,
-        [&filtroUF](TZQuery& q) { ConsultaICMS(q, filtroUF); }, LinhaICMS);
+    return MontaListagem<TLinhaICMS>("CarregaTributacaoICMS", query, codigoNCM, kCabecalhoICMS,
+                                     [&filtroUF](TZQuery& q) { ConsultaICMS(q, filtroUF); });
 }
 
 std::string MontaListagemPIS(TZQuery& query, const std::string& codigoNCM)
 {
-    return MontaListagem("CarregaTributacaoPIS", query, codigoNCM, kCabecalhoPIS, ConsultaPIS, LinhaPIS);
+    return MontaListagem<TLinhaPIS>("CarregaTributacaoPIS", query, codigoNCM, kCabecalhoPIS, ConsultaPIS);
 }
 
 std::string MontaListagemGTIN(TZQuery& query, const std::string& codigoNCM)
 {
-    return MontaListagem("CarregaGTIN", query, codigoNCM, kCabecalhoGTIN, ConsultaGTIN, LinhaGTIN);
+    return MontaListagem<TLinhaGTIN>("CarregaGTIN", query, codigoNCM, kCabecalhoGTIN, ConsultaGTIN);
 }
 
 }  // namespace vs

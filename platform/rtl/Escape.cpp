@@ -14,6 +14,12 @@ void AppendUnicodeEscape(std::string& out, char32_t code) {
     out += text;
 }
 
+bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 // "</" would end an HTML script element that carries the text.
 bool StartsClosingTag(std::string_view text, std::size_t pos) {
     return text[pos] == '<' && pos + 1 < text.size() && text[pos + 1] == '/';
@@ -22,20 +28,31 @@ bool StartsClosingTag(std::string_view text, std::size_t pos) {
 }  // namespace
 
 std::string HtmlEscape(std::string_view text) {
-    const std::string valid = SanitizeUtf8(text);
     std::string out;
-    out.reserve(valid.size() + valid.size() / 8);
-    for (char c : valid) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
+    out.reserve(text.size() + text.size() / 8);
+    AppendHtmlEscaped(out, text);
     return out;
+}
+
+// Text that is all ASCII needs no check of its UTF-8; other text is checked first.
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
+    std::string valid;
+    if (!IsAscii(text)) text = valid = SanitizeUtf8(text);
+    std::size_t plain = 0;  // start of the run of characters copied as they are
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* entity = nullptr;
+        switch (text[i]) {
+            case '&': entity = "&amp;"; break;
+            case '<': entity = "&lt;"; break;
+            case '>': entity = "&gt;"; break;
+            case '"': entity = "&quot;"; break;
+            case '\'': entity = "&#39;"; break;
+            default: continue;
+        }
+        out.append(text.substr(plain, i - plain)).append(entity);
+        plain = i + 1;
+    }
+    out.append(text.substr(plain));
 }
 
 std::string JsStringEscape(std::string_view text, char quote) {

@@ -9,6 +9,8 @@ namespace vs {
 
 // HTML element text and attribute values (quoted with " or '): & < > " ' as entities.
 std::string HtmlEscape(std::string_view text);
+// The same, appended to `out` (a page or a listing built in one text).
+void AppendHtmlEscaped(std::string& out, std::string_view text);
 
 // The inside of a JavaScript string literal quoted with `quote` (' or "): backslash,
 // the quote, CR, LF, tab, U+2028 and U+2029 as escapes; other control characters as

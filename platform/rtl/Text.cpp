@@ -5,6 +5,16 @@ namespace {
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool MatchesNoCase(std::string_view text, std::size_t at, std::string_view lowerNeedle) {
+    for (std::size_t i = 0; i < lowerNeedle.size(); ++i)
+        if (AsciiLower(text[at + i]) != lowerNeedle[i]) return false;
+    return true;
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 }  // namespace
 
 std::string UpperCase(std::string_view text) {
@@ -16,9 +26,39 @@ std::string UpperCase(std::string_view text) {
 
 std::string LowerCase(std::string_view text) {
     std::string result(text);
-    for (char& c : result)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : result) c = AsciiLower(c);
     return result;
+}
+
+// A needle that starts with a character without case ("<head", "</body>") is searched
+// for by that character first, which memchr does fast.
+std::size_t FindNoCase(std::string_view text, std::string_view lowerNeedle, std::size_t from) {
+    if (lowerNeedle.empty()) return from <= text.size() ? from : std::string_view::npos;
+    if (text.size() < lowerNeedle.size()) return std::string_view::npos;
+    const std::size_t last = text.size() - lowerNeedle.size();
+    const char first = lowerNeedle.front();
+    for (std::size_t at = from; at <= last; ++at) {
+        if (!IsAsciiLetter(first)) {
+            at = text.find(first, at);
+            if (at == std::string_view::npos || at > last) return std::string_view::npos;
+        }
+        if (MatchesNoCase(text, at, lowerNeedle)) return at;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t RFindNoCase(std::string_view text, std::string_view lowerNeedle) {
+    if (text.size() < lowerNeedle.size()) return std::string_view::npos;
+    if (lowerNeedle.empty()) return text.size();
+    const char first = lowerNeedle.front();
+    for (std::size_t at = text.size() - lowerNeedle.size() + 1; at-- > 0;) {
+        if (!IsAsciiLetter(first)) {
+            at = text.rfind(first, at);
+            if (at == std::string_view::npos) return std::string_view::npos;
+        }
+        if (MatchesNoCase(text, at, lowerNeedle)) return at;
+    }
+    return std::string_view::npos;
 }
 
 std::string TrimLeft(std::string_view text) {

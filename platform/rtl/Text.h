@@ -31,6 +31,12 @@ std::string SanitizeUtf8(std::string_view text);
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);
 
+// Where `lowerNeedle` (ASCII letters in lower case) occurs in `text` with ASCII letters
+// of either case, the first time at or after `from` / the last time; npos when it does
+// not. The text is not copied.
+std::size_t FindNoCase(std::string_view text, std::string_view lowerNeedle, std::size_t from = 0);
+std::size_t RFindNoCase(std::string_view text, std::string_view lowerNeedle);
+
 // Remove every character up to and including the blank (codes 0 to 32) at the
 // start, the end, or both ends.
 std::string Trim(std::string_view text);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -96,6 +98,15 @@ protected:
     {
         if (field == value) return;
         field = value;
+        MarkChanged(prop);
+    }
+    // The same, taking the value over instead of copying it (a large caption).
+    template <class T>
+        requires(!std::is_lvalue_reference_v<T>)
+    void Assign(T& field, T&& value, TControlProp prop)
+    {
+        if (field == value) return;
+        field = std::move(value);
         MarkChanged(prop);
     }
     // Writes the value of one changed property into `update`.

@@ -9,9 +9,9 @@ namespace vs {
 
 TIWLabel::TIWLabel(TIWAppForm* form, std::string name) : TIWControl(form, std::move(name)) {}
 
-void TIWLabel::SetCaption(const std::string& value)
+void TIWLabel::SetCaption(std::string value)
 {
-    Assign(caption_, value, rawText_ ? TControlProp::Html : TControlProp::Text);
+    Assign(caption_, std::move(value), rawText_ ? TControlProp::Html : TControlProp::Text);
 }
 
 void TIWLabel::SetRawText(bool value)

@@ -11,7 +11,7 @@ public:
     TIWLabel(TIWAppForm* form, std::string name);
 
     const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& value);
+    void SetCaption(std::string value);
     bool RawText() const { return rawText_; }
     void SetRawText(bool value);
 

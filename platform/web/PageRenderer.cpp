@@ -12,19 +12,19 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-// Position right after the start tag of `element` ("<head"), or npos.
-size_t AfterStartTag(const std::string& lower, const std::string& element)
+// Position right after the start tag of `element` ("head"), or npos. Letters of
+// either case, as HTML reads them.
+size_t AfterStartTag(std::string_view html, std::string_view element)
 {
-    size_t at = lower.find("<" + element);
-    while (at != std::string::npos) {
-        const size_t next = at + element.size() + 1;
-        if (next < lower.size() && (lower[next] == '>' || std::isspace(static_cast<unsigned char>(lower[next])))) {
-            const size_t close = lower.find('>', next);
-            return close == std::string::npos ? std::string::npos : close + 1;
+    const std::string open = "<" + std::string(element);
+    for (size_t at = FindNoCase(html, open); at != std::string_view::npos; at = FindNoCase(html, open, at + 1)) {
+        const size_t next = at + open.size();
+        if (next < html.size() && (html[next] == '>' || std::isspace(static_cast<unsigned char>(html[next])))) {
+            const size_t close = html.find('>', next);
+            return close == std::string_view::npos ? std::string_view::npos : close + 1;
         }
-        at = lower.find("<" + element, next);
     }
-    return std::string::npos;
+    return std::string_view::npos;
 }
 
 // JSON that can stand inside a <script> element.
@@ -76,9 +76,8 @@ void TPageRenderer::Fill(const std::vector<TTemplatePiece>& pieces, const TIWApp
         } else if (page != nullptr && piece.text == kPageContentTag) {
             Fill(page->bodyContent, form, out, nullptr);
         } else if (const TIWControl* control = form.FindControl(piece.text)) {
-            THtmlWriter writer;
+            THtmlWriter writer(out);
             control->Render(writer);
-            out += writer.Str();
         } else {
             std::string value;
             form.UnknownTag(piece.text, value);
@@ -87,27 +86,44 @@ void TPageRenderer::Fill(const std::vector<TTemplatePiece>& pieces, const TIWApp
     }
 }
 
+// A page is drawn into a text of the drawing thread's that keeps its room from one draw
+// to the next (a large page would otherwise be new memory, grown by copying, each time),
+// then copied once into the text that goes out, of its final size, with the scripts of
+// the head and the boot script put in their places.
 std::string TPageRenderer::Render(const TIWAppForm& form, const std::string& sessionUrl, unsigned long track,
                                   const TPendingOutput& output) const
 {
+    static constexpr size_t kRoomKept = 4 << 20;
+    thread_local std::string html;
+    html.clear();
     const auto page = templates_.Get(form.TemplateFile());
-    std::string html;
     if (form.MasterTemplate().empty()) Fill(page->whole, form, html, nullptr);
     else Fill(templates_.Get(form.MasterTemplate())->whole, form, html, page.get());
 
     std::string head = std::string("<script src=\"") + kJQueryUrl + "\"></script><script src=\"" + kRuntimeUrl +
                        "\"></script>";
     if (form.LockUntilLoaded()) head += "<script>VS.lockUntilLoaded();</script>";
-    std::string lower = LowerCase(html);
-    if (lower.find("<title") == std::string::npos) head += "<title>" + HtmlEscape(form.Title()) + "</title>";
-    const size_t headAt = AfterStartTag(lower, "head");
-    html.insert(headAt == std::string::npos ? 0 : headAt, head);
-
+    if (FindNoCase(html, "<title") == std::string::npos) head += "<title>" + HtmlEscape(form.Title()) + "</title>";
     const std::string boot = "<script>VS.boot(" + ScriptSafe(BootData(form, sessionUrl, track, output)) + ");</script>";
-    lower = LowerCase(html);
-    const size_t bodyEnd = lower.rfind("</body>");
-    html.insert(bodyEnd == std::string::npos ? html.size() : bodyEnd, boot);
-    return html;
+
+    const size_t headFound = AfterStartTag(html, "head");
+    const size_t headAt = headFound == std::string::npos ? 0 : headFound;
+    const size_t bodyFound = RFindNoCase(html, "</body>");
+    // The boot script goes before the last </body> of the page as it stands with the head
+    // scripts in: one found before the head's place ends up after them.
+    const size_t bootAt = bodyFound == std::string::npos ? html.size() : bodyFound;
+    const std::string_view drawn(html);
+    std::string out;
+    out.reserve(html.size() + head.size() + boot.size());
+    if (bootAt >= headAt) {
+        out.append(drawn.substr(0, headAt)).append(head);
+        out.append(drawn.substr(headAt, bootAt - headAt)).append(boot).append(drawn.substr(bootAt));
+    } else {
+        out.append(drawn.substr(0, bootAt)).append(boot);
+        out.append(drawn.substr(bootAt, headAt - bootAt)).append(head).append(drawn.substr(headAt));
+    }
+    if (html.capacity() > kRoomKept) std::string().swap(html);
+    return out;
 }
 
 }  // namespace vs

@@ -1,5 +1,6 @@
 #include "platform/web/http/HttpTypes.h"
 
+#include <utility>
 #include <boost/beast/http/status.hpp>
 
 #include "platform/rtl/Escape.h"
@@ -64,11 +65,11 @@ std::string Response::Header(const std::string& name) const
     return {};
 }
 
-Response TextResponse(unsigned status, const std::string& text, const std::string& contentType)
+Response TextResponse(unsigned status, std::string text, const std::string& contentType)
 {
     Response response;
     response.status = status;
-    response.body = text;
+    response.body = std::move(text);
     response.SetHeader("Content-Type", contentType);
     return response;
 }

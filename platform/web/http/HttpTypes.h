@@ -42,8 +42,8 @@ struct Response {
     std::string Header(const std::string& name) const;
 };
 
-// A response with a short text body.
-Response TextResponse(unsigned status, const std::string& text,
+// A response with a text body (taken over: a drawn page is not copied again).
+Response TextResponse(unsigned status, std::string text,
                       const std::string& contentType = "text/plain; charset=utf-8");
 // A small HTML error page in Portuguese, the language of the pages: the status code and
 // its name as title, `message` (escaped) as text.

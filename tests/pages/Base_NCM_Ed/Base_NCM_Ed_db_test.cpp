@@ -4,8 +4,10 @@
 
 #include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 
+#include <cstdint>
 #include <functional>
 
+#include "core/DataModule.h"
 #include "core/Formatacao.h"
 #include "tests/pages/Base_NCM_Ed/EditorNCMFixture.h"
 
@@ -15,6 +17,22 @@ namespace {
 class Base_NCM_EdTest : public test::EditorNCMFixture {
 protected:
     bool NaLista() const { return PaginaAtiva() != nullptr && PaginaAtiva()->ClassName() == "TfrmBase_NCM"; }
+
+    // The statements executed so far by the database session that serves the page's
+    // requests (one test session alone gets the same pooled session back every time).
+    // The reading counts itself: two readings in a row differ by one.
+    std::int64_t ComandosExecutados()
+    {
+        TZConnection& conexao = Sessao()->DM->conConexao;
+        TZQuery query(&conexao);
+        query.SetSQL({"SELECT VARIABLE_VALUE AS N FROM information_schema.SESSION_STATUS",
+                      "WHERE VARIABLE_NAME = 'COM_STMT_EXECUTE'"});
+        query.Open();
+        const std::int64_t n = query.FieldByName("N").AsInteger();
+        query.Close();
+        conexao.Release();
+        return n;
+    }
 };
 
 TEST_F(Base_NCM_EdTest, TheKeyShapesThatOpenThePage)
@@ -52,6 +70,35 @@ TEST_F(Base_NCM_EdTest, TheKeyShapesThatOpenThePage)
         EXPECT_NE(Listagem("lblGTIN").find(caso.marcaGTIN), std::string::npos);
         EXPECT_EQ(Listagem("lblTribICMS").find("dtTribICMS") != std::string::npos, !caso.inserindo);
         EXPECT_EQ(Listagem("lblTIC_UF"), "");
+    }
+}
+
+// An open reads the header (when editing), each listing once at the draw that shows it,
+// and the notification drop-down; a draw of the open page reads the listings again.
+TEST_F(Base_NCM_EdTest, AnOpenAndEachDrawRunTheirStatementsOnce)
+{
+    struct Caso {
+        std::string acao;
+        std::int64_t aoAbrir;  // header, listings and drop-down
+    };
+    const std::vector<Caso> casos = {
+        {"CRUD|E|22030000", 5},
+        {"CRUD|I|22030000;NCM", 4},
+        {"CRUD|I|", 1},  // no code: no header, no listing
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.acao);
+        AbrePagina<TfrmBase_NCM>();
+        std::int64_t antes = ComandosExecutados();
+        EnviaAcao(caso.acao);
+        const std::string html = Desenha();
+        ASSERT_TRUE(EditorAberto());
+        EXPECT_EQ(ComandosExecutados() - antes - 1, caso.aoAbrir);
+        EXPECT_NE(html.find(Listagem("lblGTIN")), std::string::npos);
+
+        antes = ComandosExecutados();
+        Desenha();
+        EXPECT_EQ(ComandosExecutados() - antes - 1, caso.aoAbrir == 1 ? 1 : 4);
     }
 }
 

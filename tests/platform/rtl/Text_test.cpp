@@ -51,6 +51,32 @@ TEST(CaseChange, ChangesAsciiLettersOnly) {
     EXPECT_EQ(LowerCase("ABC XYZ-09 ÇÃO"), "abc xyz-09 ÇÃo");
 }
 
+TEST(FindNoCase, FindsAsciiLettersOfEitherCaseFirstAndLast) {
+    const std::string page = "<HTML><Head><TITLE>x</title></HEAD><body>a</BODY><p></Body>";
+    struct Caso {
+        std::string_view agulha;
+        std::size_t primeira;
+        std::size_t ultima;
+    };
+    const Caso casos[] = {
+        {"<head", 6, 6},
+        {"<title", 12, 12},
+        {"</body>", 42, 52},
+        {"html>", 1, 1},       // a needle that starts with a letter
+        {"<frame", std::string::npos, std::string::npos},
+        {"</body>x", std::string::npos, std::string::npos},  // longer than what is left
+    };
+    for (const auto& caso : casos) {
+        EXPECT_EQ(FindNoCase(page, caso.agulha), caso.primeira) << caso.agulha;
+        EXPECT_EQ(RFindNoCase(page, caso.agulha), caso.ultima) << caso.agulha;
+    }
+    EXPECT_EQ(FindNoCase(page, "</body>", 43), 52u);
+    EXPECT_EQ(FindNoCase(page, "</body>", 53), std::string::npos);
+    EXPECT_EQ(FindNoCase("<ÇA<ça", "<ça"), 4u);  // bytes beyond ASCII compare as they are
+    EXPECT_EQ(RFindNoCase("", "<a"), std::string::npos);
+    EXPECT_EQ(FindNoCase("<a", "<a"), 0u);
+}
+
 TEST(Trim, RemovesBlanksAndControlCharactersAtTheEnds) {
     EXPECT_EQ(Trim(" \t\r\n\x01 a b \x1F "), "a b");
     EXPECT_EQ(TrimLeft("  a  "), "a  ");

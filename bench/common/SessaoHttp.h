@@ -1,8 +1,8 @@
 #pragma once
 // One browser session of the application driven over HTTP the way the pages' scripts
 // drive it: start a session, sign in, open a page through the action channel, change
-// the state combo, and send the table plug-in's callback requests on one keep-alive
-// connection.
+// the state combo, send actions and clicks, and send the table plug-in's callback
+// requests on one keep-alive connection.
 
 #include <memory>
 #include <string>
@@ -23,6 +23,10 @@ public:
     void Entra(const std::string& usuario, const std::string& senha);
     // "Menu|<pagina>" through IWACAO; throws unless the page is then drawn.
     void AbrePagina(const std::string& pagina);
+    // Writes `acao` into IWACAO and clicks IWBTNACAO; the event's reply.
+    std::string Acao(const std::string& acao);
+    // Clicks the button `controle` (its HTML name); the event's reply.
+    std::string Clica(const std::string& controle);
     // Chooses item `indice` of the combo `controle` (its change event).
     void Escolhe(const std::string& controle, int indice);
     // POSTs the fields to the active page's callback; the reply body.

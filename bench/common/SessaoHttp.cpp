@@ -1,4 +1,4 @@
-#include "SessaoHttp.h"
+#include "bench/common/SessaoHttp.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -62,13 +62,18 @@ TSessaoHttp::~TSessaoHttp() = default;
 
 std::string TSessaoHttp::Desenha()
 {
-    const auto pagina = impl_->Pede(http::verb::get, url_, "");
-    std::smatch achado;
-    const std::string& corpo = pagina.body();
-    if (pagina.result_int() != 200 || !std::regex_search(corpo, achado, std::regex("\"track\":(\\d+)")))
+    auto pagina = impl_->Pede(http::verb::get, url_, "");
+    // The boot script, near the page's end, holds the track number; a regular
+    // expression over a page of a megabyte would cost the driver more than the server.
+    std::string& corpo = pagina.body();
+    const std::string marca = "\"track\":";
+    const auto at = corpo.rfind(marca);
+    const auto inicio = at == std::string::npos ? at : at + marca.size();
+    const auto fim = at == std::string::npos ? at : corpo.find_first_not_of("0123456789", inicio);
+    if (pagina.result_int() != 200 || at == std::string::npos || fim == inicio)
         throw std::runtime_error("page not drawn: " + std::to_string(pagina.result_int()));
-    track_ = achado[1].str();
-    return corpo;
+    track_ = corpo.substr(inicio, fim - inicio);
+    return std::move(corpo);
 }
 
 std::string TSessaoHttp::Evento(const std::string& controle, const std::string& evento,
@@ -98,6 +103,16 @@ void TSessaoHttp::AbrePagina(const std::string& pagina)
     Evento("IWBTNACAO", "click", {{"IWACAO", "Menu|" + pagina}});
     if (Desenha().find("data-vs-pagina=\"" + pagina + "\"") == std::string::npos)
         throw std::runtime_error("page " + pagina + " did not open");
+}
+
+std::string TSessaoHttp::Acao(const std::string& acao)
+{
+    return Evento("IWBTNACAO", "click", {{"IWACAO", acao}});
+}
+
+std::string TSessaoHttp::Clica(const std::string& controle)
+{
+    return Evento(controle, "click", {});
 }
 
 void TSessaoHttp::Escolhe(const std::string& controle, int indice)
