@@ -14,18 +14,25 @@ void AppendUnicodeEscape(std::string& out, char32_t code) {
     out += text;
 }
 
-// "</" would end an HTML script element that carries the text.
-bool StartsClosingTag(std::string_view text, std::size_t pos) {
-    return text[pos] == '<' && pos + 1 < text.size() && text[pos + 1] == '/';
+// A byte JSON text takes as it is: ASCII from the space on, but the quote, the
+// backslash and, when "</" is escaped, '<'. Bytes of 0x80 and above are checked as UTF-8.
+bool IsPlainJson(char c, bool escapeClosingTag) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\' && !(escapeClosingTag && c == '<');
 }
 
 }  // namespace
 
 std::string HtmlEscape(std::string_view text) {
-    const std::string valid = SanitizeUtf8(text);
     std::string out;
-    out.reserve(valid.size() + valid.size() / 8);
-    for (char c : valid) {
+    out.reserve(text.size() + text.size() / 8);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char c = text[pos];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            AppendSanitizedUtf8(out, text, pos);
+            continue;
+        }
+        ++pos;
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
@@ -67,12 +74,20 @@ std::string JsAddressStringEscape(std::string_view text, char quote) {
     return out;
 }
 
-std::string JsonEscape(std::string_view text, TJsonClosingTag closingTag) {
-    const std::string valid = SanitizeUtf8(text);
-    std::string out;
-    out.reserve(valid.size() + valid.size() / 8);
-    for (std::size_t pos = 0; pos < valid.size(); ++pos) {
-        const char c = valid[pos];
+void AppendJsonEscaped(std::string& out, std::string_view text, TJsonClosingTag closingTag) {
+    const bool escapeClosingTag = closingTag == TJsonClosingTag::Escape;
+    for (std::size_t pos = 0; pos < text.size();) {
+        // Most text needs nothing: copy it in runs.
+        const std::size_t run = pos;
+        while (pos < text.size() && IsPlainJson(text[pos], escapeClosingTag)) ++pos;
+        out.append(text, run, pos - run);
+        if (pos == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c >= 0x80) {
+            AppendSanitizedUtf8(out, text, pos);
+            continue;
+        }
+        ++pos;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -81,17 +96,22 @@ std::string JsonEscape(std::string_view text, TJsonClosingTag closingTag) {
             case '\t': out += "\\t"; break;
             case '\b': out += "\\b"; break;
             case '\f': out += "\\f"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    AppendUnicodeEscape(out, static_cast<unsigned char>(c));
-                } else if (closingTag == TJsonClosingTag::Escape && StartsClosingTag(valid, pos)) {
-                    out += "<\\/";
+            case '<':  // only when "</" is escaped
+                out += '<';
+                if (pos < text.size() && text[pos] == '/') {
+                    out += "\\/";
                     ++pos;
-                } else {
-                    out += c;
                 }
+                break;
+            default: AppendUnicodeEscape(out, c);
         }
     }
+}
+
+std::string JsonEscape(std::string_view text, TJsonClosingTag closingTag) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    AppendJsonEscaped(out, text, closingTag);
     return out;
 }
 
