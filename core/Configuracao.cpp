@@ -61,6 +61,7 @@ void CarregaConfiguracao(const std::string& pastaAplicacao)
     c.Proxies = Lista(ini.ReadString("SERVIDOR", "proxies", ""));
     c.Https = ini.ReadInteger("SERVIDOR", "https", 0) == 1;
     c.MaxConexoes = std::max(1, ini.ReadInteger("SERVIDOR", "max_conexoes", c.MaxConexoes));
+    c.ThreadsRede = static_cast<unsigned>(std::max(0, ini.ReadInteger("SERVIDOR", "threads_rede", 0)));
     c.MaxSessoes = Positivo(ini.ReadInteger("SERVIDOR", "max_sessoes", c.MaxSessoes), c.MaxSessoes);
     if (const int porMinuto = ini.ReadInteger("SERVIDOR", "sessoes_por_minuto", c.SessoesPorMinuto); porMinuto >= 0)
         c.SessoesPorMinuto = porMinuto;  // 0 turns the limit off; a negative count keeps the default

@@ -10,6 +10,7 @@
 //              https      1: the users reach the server over HTTPS only  default 0
 //              max_conexoes  connections open at once (lowered under the open-file
 //                         limit)                       default 10000
+//              threads_rede  I/O threads of the HTTP server  default 0: half the cores, at least 2
 //              max_sessoes        sessions held at once; past it a new one gets 503   default 10000
 //              sessoes_por_minuto new sessions per client address and minute (0: no limit) default 120
 //              expira_anonima     minutes of idleness that end a session nobody signed in to  default 5
@@ -49,6 +50,7 @@ struct TConfiguracao {
     std::vector<std::string> Proxies;
     bool Https = false;
     int MaxConexoes = 10000;
+    unsigned ThreadsRede = 0;  // 0: automatic
     int MaxSessoes = 10000;
     int SessoesPorMinuto = 120;
     int ExpiraAnonimaMinutos = 5;

@@ -8,6 +8,7 @@
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -37,13 +38,13 @@ void Fail(beast::error_code ec, const char* what)
     WebLog(std::string("http: ") + what + ": " + ec.message());
 }
 
-Request ToRequest(const bhttp::request<bhttp::string_body>& message)
+Request ToRequest(bhttp::request<bhttp::string_body>&& message)
 {
     Request request;
     request.method = std::string(message.method_string());
     request.target = std::string(message.target());
     request.keepAlive = message.keep_alive();
-    request.body = message.body();
+    request.body = std::move(message.body());
     for (const auto& field : message) {
         std::string name(field.name_string());
         for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -98,6 +99,11 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
 }
 
 // One connection: reads a request, hands it to a worker, writes the answer, repeats.
+// The connection is used by one thread at a time: its strand while it reads and while a
+// quick or large answer goes out, the worker from the hand-off on. The worker writes an
+// answer that the socket takes at once itself and starts the next read, so a request
+// crosses threads once each way (I/O thread to worker, then the next request's read
+// completes on an I/O thread) instead of waking an I/O thread just to write.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket&& socket, const ServerOptions& options, const Handler& handler, const QuickHandler& quick,
@@ -106,6 +112,10 @@ public:
           buffer_(options.headerLimit + kReadAhead), options_(options), handler_(handler), quick_(quick),
           workers_(workers)
     {
+        // Lets the worker's write take what the socket holds room for and return at once;
+        // the asynchronous operations work the same either way.
+        beast::error_code ignored;
+        stream_.socket().non_blocking(true, ignored);
     }
 
     void Run()
@@ -129,8 +139,10 @@ private:
         stream_.expires_never();
         readTimedOut_ = false;
         readTimer_.expires_after(options_.readTimeout);
-        readTimer_.async_wait([self = shared_from_this()](beast::error_code ec) {
-            if (ec) return;
+        readTimer_.async_wait([self = shared_from_this(), turn = readTurn_](beast::error_code ec) {
+            // A deadline that passed just as its request arrived: the connection may be
+            // in a worker's hands by now, and is no longer this timer's to touch.
+            if (ec || turn != self->readTurn_) return;
             self->readTimedOut_ = true;
             beast::error_code ignored;
             self->stream_.socket().cancel(ignored);
@@ -169,6 +181,7 @@ private:
 
     void OnRead(beast::error_code ec)
     {
+        ++readTurn_;
         readTimer_.cancel();
         if (readTimedOut_ && ec) ec = beast::error::timeout;
         if (ec == bhttp::error::end_of_stream) return DoClose();
@@ -176,16 +189,50 @@ private:
         auto message = parser_->release();
         const unsigned version = message.version();
         const bool keepAlive = message.keep_alive();
-        Request request = ToRequest(message);
+        Request request = ToRequest(std::move(message));
         IdentifyClient(request, peer_, options_.trustedProxies, options_.alwaysSecure);
         if (auto answer = AnswerQuickly(request, version, keepAlive)) return DoWrite(std::move(*answer), keepAlive);
         net::post(workers_, [self = shared_from_this(), request = std::move(request), version, keepAlive]() mutable {
-            auto generator = self->HandleSafely(request, version, keepAlive);
-            net::post(self->stream_.get_executor(),
-                      [self, generator = std::move(generator), keepAlive]() mutable {
-                          self->DoWrite(std::move(generator), keepAlive);
-                      });
+            self->Answer(self->HandleSafely(request, version, keepAlive), keepAlive);
         });
+    }
+
+    // On the worker: the answer goes out from here when the socket takes it whole (the
+    // usual case), and the next read starts from here; the rest of a larger answer goes
+    // out from the I/O thread, which can wait for the client.
+    void Answer(bhttp::message_generator generator, bool keepAlive)
+    {
+        switch (WriteAtOnce(generator)) {
+            case WriteResult::Done:
+                if (!keepAlive) return DoClose();
+                return DoRead();
+            case WriteResult::Failed:
+                return;
+            case WriteResult::Pending:
+                net::post(stream_.get_executor(), [self = shared_from_this(), generator = std::move(generator),
+                                                   keepAlive]() mutable { self->DoWrite(std::move(generator), keepAlive); });
+        }
+    }
+
+    enum class WriteResult { Done, Pending, Failed };
+
+    // Writes as much of the answer as the socket takes without waiting.
+    WriteResult WriteAtOnce(bhttp::message_generator& generator)
+    {
+        beast::error_code ec;
+        while (!generator.is_done()) {
+            const auto buffers = generator.prepare(ec);
+            if (!ec) {
+                const std::size_t written = stream_.socket().write_some(buffers, ec);
+                if (ec == net::error::would_block || ec == net::error::try_again) return WriteResult::Pending;
+                if (!ec) generator.consume(written);
+            }
+            if (ec) {
+                Fail(ec, "write");
+                return WriteResult::Failed;
+            }
+        }
+        return WriteResult::Done;
     }
 
     std::optional<bhttp::message_generator> AnswerQuickly(const Request& request, unsigned version, bool keepAlive)
@@ -274,6 +321,9 @@ private:
     beast::tcp_stream stream_;
     net::steady_timer readTimer_;
     bool readTimedOut_ = false;
+    // Counts the reads that completed: tells the deadline of an earlier read from the
+    // current one. Changed only on the strand.
+    unsigned readTurn_ = 0;
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
     const ServerOptions& options_;
@@ -331,11 +381,20 @@ private:
 
 }  // namespace
 
+unsigned IoThreadsFor(unsigned cores) { return std::max(2u, cores / 2); }
+
 struct Server::Impl {
     Impl(ServerOptions o, Handler h, QuickHandler q)
-        : options(std::move(o)), handler(std::move(h)), quick(std::move(q)), io(static_cast<int>(options.ioThreads)),
+        : options(WithIoThreads(std::move(o))), handler(std::move(h)), quick(std::move(q)),
+          io(static_cast<int>(options.ioThreads)),
           acceptor(io), acceptRetry(io), workers(options.workerThreads)
     {
+    }
+
+    static ServerOptions WithIoThreads(ServerOptions o)
+    {
+        if (o.ioThreads == 0) o.ioThreads = IoThreadsFor(std::thread::hardware_concurrency());
+        return o;
     }
 
     // One accept is outstanding at a time, so its handler never runs twice at once.
@@ -436,7 +495,7 @@ void Server::Start()
     d.port = d.acceptor.local_endpoint().port();
     d.DoAccept();
     d.running = true;
-    for (unsigned i = 0; i < std::max(1u, d.options.ioThreads); ++i) d.threads.emplace_back([&d] { d.io.run(); });
+    for (unsigned i = 0; i < d.options.ioThreads; ++i) d.threads.emplace_back([&d] { d.io.run(); });
 }
 
 void Server::Stop()
