@@ -16,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <regex>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,7 @@ struct TConnection {
     net::io_context io;
     tcp::socket socket{io};
     beast::flat_buffer buffer;
+    std::string cookie;  // the session's, from the answer that started it
 
     explicit TConnection(unsigned short port) { socket.connect({net::ip::make_address("127.0.0.1"), port}); }
 
@@ -45,6 +47,7 @@ struct TConnection {
     {
         http::request<http::string_body> request{verb, target, 11};
         request.set(http::field::host, "127.0.0.1");
+        if (!cookie.empty()) request.set(http::field::cookie, cookie);
         if (!body.empty()) {
             request.set(http::field::content_type, "application/x-www-form-urlencoded");
             request.body() = body;
@@ -53,6 +56,8 @@ struct TConnection {
         http::write(socket, request);
         http::response<http::string_body> response;
         http::read(socket, buffer, response);
+        if (const auto set = response[http::field::set_cookie]; !set.empty())
+            cookie = std::string(set.substr(0, set.find(';')));
         return response;
     }
 };
@@ -61,7 +66,23 @@ struct TResult {
     double perSecond = 0;
     double p50 = 0, p99 = 0;  // milliseconds
     long errors = 0;
+    // The whole process's (server and driver) CPU time and context switches per request.
+    double cpuMicroseconds = 0;
+    double contextSwitches = 0;
 };
+
+struct TUsage {
+    double cpuSeconds = 0;
+    long contextSwitches = 0;
+};
+
+TUsage ProcessUsage()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_nvcsw + usage.ru_nivcsw};
+}
 
 // Runs `step` on kConnections threads for `seconds`; `prepare` makes each thread's state.
 TResult Load(unsigned short port, int seconds, const std::function<std::function<bool(TConnection&)>(TConnection&)>& prepare)
@@ -71,6 +92,7 @@ TResult Load(unsigned short port, int seconds, const std::function<std::function
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     const auto start = Clock::now();
+    const TUsage usageBefore = ProcessUsage();
     for (int i = 0; i < connections; ++i) {
         threads.emplace_back([&, i] {
             TConnection connection(port);
@@ -85,6 +107,7 @@ TResult Load(unsigned short port, int seconds, const std::function<std::function
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     stop = true;
     for (auto& thread : threads) thread.join();
+    const TUsage usageAfter = ProcessUsage();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     std::vector<double> all;
     for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
@@ -94,6 +117,9 @@ TResult Load(unsigned short port, int seconds, const std::function<std::function
     result.p50 = all.empty() ? 0 : all[all.size() / 2];
     result.p99 = all.empty() ? 0 : all[all.size() * 99 / 100];
     result.errors = errors;
+    const auto requests = static_cast<double>(std::max<std::size_t>(all.size(), 1));
+    result.cpuMicroseconds = (usageAfter.cpuSeconds - usageBefore.cpuSeconds) * 1e6 / requests;
+    result.contextSwitches = static_cast<double>(usageAfter.contextSwitches - usageBefore.contextSwitches) / requests;
     return result;
 }
 
@@ -116,7 +142,8 @@ long ResidentKb()
 
 void Print(const char* name, const TResult& r)
 {
-    std::printf("%-28s %10.0f req/s   p50 %6.2f ms   p99 %6.2f ms   errors %ld\n", name, r.perSecond, r.p50, r.p99, r.errors);
+    std::printf("%-26s %8.0f req/s  p50 %6.2f ms  p99 %6.2f ms  CPU %5.1f us/req  %4.1f switches/req  errors %ld\n",
+                name, r.perSecond, r.p50, r.p99, r.cpuMicroseconds, r.contextSwitches, r.errors);
 }
 
 // The layer as the product runs it (64 workers), with `ioThreads` I/O threads.
@@ -127,6 +154,7 @@ std::unique_ptr<vs::TWebServer> StartLayer(unsigned ioThreads)
     options.formsFolder = VS_WEB_TEST_DIR "/forms";
     options.templatesFolder = VS_WEB_TEST_DIR "/templates";
     options.ioThreads = ioThreads;
+    options.newSessionsPerMinute = 0;  // every session of the driver comes from one address
     auto server = std::make_unique<vs::TWebServer>(std::make_unique<vs::test::TTestServerController>(),
                                                    [] { return std::make_unique<vs::test::TfrmTeste>(); }, options);
     server->Start();

@@ -4,7 +4,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -99,8 +99,8 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
 }
 
 // One connection: reads a request, hands it to a worker, writes the answer, repeats.
-// The connection is used by one thread at a time: its strand while it reads and while a
-// quick or large answer goes out, the worker from the hand-off on. The worker writes an
+// The connection is used by one thread at a time: its I/O thread while it reads and while
+// a quick or large answer goes out, the worker from the hand-off on. The worker writes an
 // answer that the socket takes at once itself and starts the next read, so a request
 // crosses threads once each way (I/O thread to worker, then the next request's read
 // completes on an I/O thread) instead of waking an I/O thread just to write.
@@ -322,7 +322,7 @@ private:
     net::steady_timer readTimer_;
     bool readTimedOut_ = false;
     // Counts the reads that completed: tells the deadline of an earlier read from the
-    // current one. Changed only on the strand.
+    // current one. Changed only on the I/O thread.
     unsigned readTurn_ = 0;
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
@@ -386,10 +386,28 @@ unsigned IoThreadsFor(unsigned cores) { return std::max(2u, cores / 2); }
 struct Server::Impl {
     Impl(ServerOptions o, Handler h, QuickHandler q)
         : options(WithIoThreads(std::move(o))), handler(std::move(h)), quick(std::move(q)),
-          io(static_cast<int>(options.ioThreads)),
-          acceptor(io), acceptRetry(io), workers(options.workerThreads)
+          contexts(MakeContexts(options.ioThreads)), acceptor(*contexts.front()), acceptRetry(*contexts.front()),
+          workers(options.workerThreads)
     {
     }
+
+    // One io_context per I/O thread: a thread never contends with the others for its
+    // queue or wakes them for work it could do itself, and each connection's handlers run
+    // on the one thread of its context.
+    static std::vector<std::unique_ptr<net::io_context>> MakeContexts(unsigned count)
+    {
+        std::vector<std::unique_ptr<net::io_context>> made;
+        for (unsigned i = 0; i < count; ++i) {
+            made.push_back(std::make_unique<net::io_context>(1));
+            // A context makes its reactor (descriptors of its own) on first use: make it
+            // now, so that a connection accepted out of descriptors cannot fail to.
+            net::steady_timer reactorNow(*made.back());
+        }
+        return made;
+    }
+
+    // The connections go to the I/O threads in turn.
+    net::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }
 
     static ServerOptions WithIoThreads(ServerOptions o)
     {
@@ -400,7 +418,7 @@ struct Server::Impl {
     // One accept is outstanding at a time, so its handler never runs twice at once.
     void DoAccept()
     {
-        acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        acceptor.async_accept(NextContext(), [this](beast::error_code ec, tcp::socket socket) {
             if (ec == net::error::operation_aborted) return;
             if (ec) return AcceptFailed(ec);
             // An answer goes out in several writes (the header, then the file in pieces):
@@ -453,13 +471,14 @@ struct Server::Impl {
     Handler handler;
     QuickHandler quick;
     std::size_t maxConnections = 0;
-    // Declared before the io context: connections still queued in it when it is
+    // Declared before the io contexts: connections still queued in them when they are
     // destroyed count themselves out here.
     std::atomic<std::size_t> open{0};
     std::atomic<std::size_t> refusing{0};
     OncePerSecond acceptFailures;
     OncePerSecond capReached;
-    net::io_context io;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::size_t nextContext = 0;  // touched by the one outstanding accept only
     tcp::acceptor acceptor;
     net::steady_timer acceptRetry;
     net::thread_pool workers;
@@ -495,7 +514,12 @@ void Server::Start()
     d.port = d.acceptor.local_endpoint().port();
     d.DoAccept();
     d.running = true;
-    for (unsigned i = 0; i < d.options.ioThreads; ++i) d.threads.emplace_back([&d] { d.io.run(); });
+    for (auto& context : d.contexts)
+        d.threads.emplace_back([context = context.get()] {
+            // Runs until Stop, also while no connection has work for this thread.
+            const auto guard = net::make_work_guard(*context);
+            context->run();
+        });
 }
 
 void Server::Stop()
@@ -503,7 +527,7 @@ void Server::Stop()
     auto& d = *impl_;
     if (!d.running) return;
     d.running = false;
-    d.io.stop();
+    for (auto& context : d.contexts) context->stop();
     for (auto& thread : d.threads) thread.join();
     d.threads.clear();
     beast::error_code ec;
