@@ -21,12 +21,22 @@ bool IsPlainJson(char c, bool escapeClosingTag) {
     return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\' && !(escapeClosingTag && c == '<');
 }
 
+// A byte HTML text takes as it is: ASCII but the five special characters.
+bool IsPlainHtml(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
+}
+
 }  // namespace
 
 std::string HtmlEscape(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (std::size_t pos = 0; pos < text.size();) {
+        // Most text needs nothing: copy it in runs.
+        const std::size_t run = pos;
+        while (pos < text.size() && IsPlainHtml(text[pos])) ++pos;
+        out.append(text, run, pos - run);
+        if (pos == text.size()) break;
         const char c = text[pos];
         if (static_cast<unsigned char>(c) >= 0x80) {
             AppendSanitizedUtf8(out, text, pos);

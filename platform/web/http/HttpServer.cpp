@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/Text.h"
 #include "platform/web/http/ClientAddress.h"
 #include "platform/web/http/FileLimit.h"
 #include "platform/web/WebLog.h"
@@ -45,11 +46,7 @@ Request ToRequest(bhttp::request<bhttp::string_body>&& message)
     request.target = std::string(message.target());
     request.keepAlive = message.keep_alive();
     request.body = std::move(message.body());
-    for (const auto& field : message) {
-        std::string name(field.name_string());
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        request.headers.emplace_back(std::move(name), std::string(field.value()));
-    }
+    for (const auto& field : message) request.headers.emplace_back(LowerCase(field.name_string()), std::string(field.value()));
     return request;
 }
 
