@@ -12,6 +12,7 @@
 //                         limit)                       default 10000
 //              conexoes_por_endereco connections one client address holds at once
 //                         (0: no limit)                default 256
+//              threads_rede  I/O threads of the HTTP server  default 0: half the cores, at least 2
 //              max_sessoes        sessions held at once; past it a new one gets 503   default 10000
 //              sessoes_por_minuto new sessions per client address and minute (0: no limit) default 120
 //              expira_anonima     minutes of idleness that end a session nobody signed in to  default 5
@@ -52,6 +53,7 @@ struct TConfiguracao {
     bool Https = false;
     int MaxConexoes = 10000;
     int ConexoesPorEndereco = 256;
+    unsigned ThreadsRede = 0;  // 0: automatic
     int MaxSessoes = 10000;
     int SessoesPorMinuto = 120;
     int ExpiraAnonimaMinutos = 5;

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include <unistd.h>
 
 namespace vs::bench {
 
@@ -50,6 +56,29 @@ std::vector<double> Latencias(int trabalhadores, std::chrono::duration<double> a
     for (const auto& l : latencias)
         todas.insert(todas.end(), l.begin(), l.end());
     return todas;
+}
+
+TUsoProcesso UsoDoProcesso(int pid)
+{
+    TUsoProcesso uso;
+    const std::string pasta = "/proc/" + std::to_string(pid);
+    std::ifstream stat(pasta + "/stat");
+    std::string linha;
+    std::getline(stat, linha);
+    // The fields after the command's name (which may hold blanks), from the third on.
+    std::istringstream campos(linha.substr(linha.rfind(')') + 2));
+    std::vector<std::string> valores{std::istream_iterator<std::string>(campos), {}};
+    if (valores.size() > 12)
+        uso.cpuSegundos = static_cast<double>(std::stol(valores[11]) + std::stol(valores[12])) /
+                          static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::error_code erro;
+    for (const auto& tarefa : std::filesystem::directory_iterator(pasta + "/task", erro)) {
+        std::ifstream status(tarefa.path() / "status");
+        while (std::getline(status, linha))
+            if (linha.find("ctxt_switches:") != std::string::npos)
+                uso.trocasDeContexto += std::stol(linha.substr(linha.find(':') + 1));
+    }
+    return uso;
 }
 
 TMedida Resume(std::vector<double> latencias, double segundos)

@@ -33,6 +33,14 @@ std::vector<double> Latencias(int trabalhadores, std::chrono::duration<double> a
 // when there is none.
 TMedida Resume(std::vector<double> latencias, double segundos);
 
+// The CPU time (user and system) and the context switches (voluntary and not, of its
+// threads alive now) of process `pid` so far, from /proc; zero when it cannot be read.
+struct TUsoProcesso {
+    double cpuSegundos = 0;
+    long trocasDeContexto = 0;
+};
+TUsoProcesso UsoDoProcesso(int pid);
+
 // `valor` with `casas` decimals.
 std::string Numero(double valor, int casas);
 

@@ -3,16 +3,18 @@
 // Connector/C prepared statements at the same concurrency. Prints a Markdown table.
 //
 //   bench_listas [--http HOST:PORT] [--sessoes 16] [--segundos 10] [--so-direto]
-//                [--cenario TEXT] [--usuario admin --senha admin123]
+//                [--cenario TEXT] [--usuario admin --senha admin123] [--pid-servidor PID]
 //
 // The database comes from VS_BENCH_DB_HOST, _PORT, _USER, _PASSWORD and _NAME
 // (bench/lists/base.sh env prints them); --http names a running server on the same
 // database. Each request is answered three ways in turns: the callback over HTTP (with
 // --http), the callback's routine called in this process, and the direct statements;
 // --so-direto measures only the latter. --cenario keeps the requests whose name holds
-// TEXT.
+// TEXT. --pid-servidor names the server's process: its CPU time and context switches per
+// HTTP request are printed below the table (the server does nothing else meanwhile).
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -43,6 +45,7 @@ struct TOpcoes {
     std::string cenario;
     std::string usuario = "admin";
     std::string senha = "admin123";
+    int pidServidor = 0;
 };
 
 // A way of answering the requests of a scenario, ready on every worker.
@@ -161,6 +164,8 @@ bool LeOpcoes(int argc, char** argv, TOpcoes& opcoes)
             opcoes.senha = argv[++i];
         } else if (a == "--cenario" && temValor) {
             opcoes.cenario = argv[++i];
+        } else if (a == "--pid-servidor" && temValor) {
+            opcoes.pidServidor = std::stoi(argv[++i]);
         } else if (a == "--so-direto") {
             opcoes.soDireto = true;
         } else {
@@ -175,7 +180,7 @@ int Principal(int argc, char** argv)
     TOpcoes opcoes;
     if (!LeOpcoes(argc, argv, opcoes)) {
         std::cerr << "usage: bench_listas [--http HOST:PORT] [--sessoes N] [--segundos S] [--so-direto]"
-                     " [--cenario TEXT] [--usuario ID --senha SENHA]\n";
+                     " [--cenario TEXT] [--usuario ID --senha SENHA] [--pid-servidor PID]\n";
         return 2;
     }
     const TBanco banco = BancoDoAmbiente();
@@ -189,6 +194,7 @@ int Principal(int argc, char** argv)
                   << "in-process callback req/s | direct req/s | p50 ms | p99 ms |"
                   << (comCallback ? " HTTP / direct |" : "") << " in-process / direct |\n|---|"
                   << (comCallback ? "---:|---:|---:|---:|" : "") << "---:|---:|---:|---:|---:|\n";
+    std::string usoDoServidor;
     for (const auto& cenario : Cenarios()) {
         if (cenario.nome.find(opcoes.cenario) == std::string::npos)
             continue;
@@ -198,9 +204,22 @@ int Principal(int argc, char** argv)
         std::vector<TExecucao> formas{PreparaDireto(banco, cenario, deste)};
         if (!opcoes.soDireto)
             formas.push_back(PreparaEmProcesso(banco, cenario, deste));
+        auto pedidosHttp = std::make_shared<std::atomic<long>>(0);
         if (comCallback)
-            formas.push_back(PreparaCallback(cenario, deste));
+            formas.push_back([http = PreparaCallback(cenario, deste), pedidosHttp](int w, std::uint64_t n) {
+                http(w, n);
+                ++*pedidosHttp;
+            });
+        const TUsoProcesso antes = UsoDoProcesso(opcoes.pidServidor);
         const std::vector<TMedida> medidas = MedeEmRodadas(formas, deste);
+        const TUsoProcesso depois = UsoDoProcesso(opcoes.pidServidor);
+        if (comCallback && opcoes.pidServidor != 0 && *pedidosHttp > 0) {
+            const auto pedidos = static_cast<double>(pedidosHttp->load());
+            usoDoServidor += "- " + cenario.nome + ": server CPU " +
+                             Numero((depois.cpuSegundos - antes.cpuSegundos) * 1e3 / pedidos, 3) + " ms, " +
+                             Numero(static_cast<double>(depois.trocasDeContexto - antes.trocasDeContexto) / pedidos, 1) +
+                             " context switches per HTTP request\n";
+        }
         const TMedida& direta = medidas[0];
         const auto taxa = [&](const TMedida& m) { return Numero(100.0 * m.porSegundo / direta.porSegundo, 0) + "%"; };
         if (comCallback)
@@ -216,6 +235,8 @@ int Principal(int argc, char** argv)
             std::cout << " " << taxa(medidas[1]) << " |";
         std::cout << "\n";
     }
+    if (!usoDoServidor.empty())
+        std::cout << "\n" << usoDoServidor;
     return 0;
 }
 

@@ -33,7 +33,7 @@ serve_app "$app" "$build" "$root" "$http_port" "$VS_BENCH_DB_NAME" "$VS_BENCH_DB
 
 bench="$build/bench/lists/bench_listas"
 echo "## Callbacks and direct statements, $sessoes sessions, $segundos s each ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
-"$bench" --http "127.0.0.1:$http_port" --sessoes "$sessoes" --segundos "$segundos"
+"$bench" --http "127.0.0.1:$http_port" --pid-servidor "$server" --sessoes "$sessoes" --segundos "$segundos"
 
 indice() { mdb_root "$db" "$VS_BENCH_DB_NAME" -e "$1"; }
 echo

@@ -114,7 +114,7 @@ void EscreveLinha(std::string& resposta, const std::vector<std::string>& celulas
         if (i > 0)
             resposta += ',';
         resposta += '"';
-        resposta += JsonEscape(celulas[i], TJsonClosingTag::Keep);
+        AppendJsonEscaped(resposta, celulas[i], TJsonClosingTag::Keep);
         resposta += '"';
     }
     resposta += ']';

@@ -14,15 +14,16 @@ void AppendUnicodeEscape(std::string& out, char32_t code) {
     out += text;
 }
 
-bool IsAscii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+// A byte JSON text takes as it is: ASCII from the space on, but the quote, the
+// backslash and, when "</" is escaped, '<'. Bytes of 0x80 and above are checked as UTF-8.
+bool IsPlainJson(char c, bool escapeClosingTag) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\' && !(escapeClosingTag && c == '<');
 }
 
-// "</" would end an HTML script element that carries the text.
-bool StartsClosingTag(std::string_view text, std::size_t pos) {
-    return text[pos] == '<' && pos + 1 < text.size() && text[pos + 1] == '/';
+// A byte HTML text takes as it is: ASCII but the five special characters.
+bool IsPlainHtml(char c) {
+    return static_cast<unsigned char>(c) < 0x80 && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'';
 }
 
 }  // namespace
@@ -34,25 +35,28 @@ std::string HtmlEscape(std::string_view text) {
     return out;
 }
 
-// Text that is all ASCII needs no check of its UTF-8; other text is checked first.
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
-    std::string valid;
-    if (!IsAscii(text)) text = valid = SanitizeUtf8(text);
-    std::size_t plain = 0;  // start of the run of characters copied as they are
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* entity = nullptr;
-        switch (text[i]) {
-            case '&': entity = "&amp;"; break;
-            case '<': entity = "&lt;"; break;
-            case '>': entity = "&gt;"; break;
-            case '"': entity = "&quot;"; break;
-            case '\'': entity = "&#39;"; break;
-            default: continue;
+    for (std::size_t pos = 0; pos < text.size();) {
+        // Most text needs nothing: copy it in runs.
+        const std::size_t run = pos;
+        while (pos < text.size() && IsPlainHtml(text[pos])) ++pos;
+        out.append(text, run, pos - run);
+        if (pos == text.size()) break;
+        const char c = text[pos];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            AppendSanitizedUtf8(out, text, pos);
+            continue;
         }
-        out.append(text.substr(plain, i - plain)).append(entity);
-        plain = i + 1;
+        ++pos;
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
     }
-    out.append(text.substr(plain));
 }
 
 std::string JsStringEscape(std::string_view text, char quote) {
@@ -84,12 +88,20 @@ std::string JsAddressStringEscape(std::string_view text, char quote) {
     return out;
 }
 
-std::string JsonEscape(std::string_view text, TJsonClosingTag closingTag) {
-    const std::string valid = SanitizeUtf8(text);
-    std::string out;
-    out.reserve(valid.size() + valid.size() / 8);
-    for (std::size_t pos = 0; pos < valid.size(); ++pos) {
-        const char c = valid[pos];
+void AppendJsonEscaped(std::string& out, std::string_view text, TJsonClosingTag closingTag) {
+    const bool escapeClosingTag = closingTag == TJsonClosingTag::Escape;
+    for (std::size_t pos = 0; pos < text.size();) {
+        // Most text needs nothing: copy it in runs.
+        const std::size_t run = pos;
+        while (pos < text.size() && IsPlainJson(text[pos], escapeClosingTag)) ++pos;
+        out.append(text, run, pos - run);
+        if (pos == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c >= 0x80) {
+            AppendSanitizedUtf8(out, text, pos);
+            continue;
+        }
+        ++pos;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -98,17 +110,22 @@ std::string JsonEscape(std::string_view text, TJsonClosingTag closingTag) {
             case '\t': out += "\\t"; break;
             case '\b': out += "\\b"; break;
             case '\f': out += "\\f"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    AppendUnicodeEscape(out, static_cast<unsigned char>(c));
-                } else if (closingTag == TJsonClosingTag::Escape && StartsClosingTag(valid, pos)) {
-                    out += "<\\/";
+            case '<':  // only when "</" is escaped
+                out += '<';
+                if (pos < text.size() && text[pos] == '/') {
+                    out += "\\/";
                     ++pos;
-                } else {
-                    out += c;
                 }
+                break;
+            default: AppendUnicodeEscape(out, c);
         }
     }
+}
+
+std::string JsonEscape(std::string_view text, TJsonClosingTag closingTag) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    AppendJsonEscaped(out, text, closingTag);
     return out;
 }
 

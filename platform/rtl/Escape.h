@@ -32,5 +32,7 @@ enum class TJsonClosingTag { Escape, Keep };
 // The inside of a JSON string value (without the enclosing quotes): " and \ and the
 // control characters escaped by the JSON rules; "</" as `closingTag` says.
 std::string JsonEscape(std::string_view text, TJsonClosingTag closingTag = TJsonClosingTag::Escape);
+// The same, appended to `out` (for replies built in one text).
+void AppendJsonEscaped(std::string& out, std::string_view text, TJsonClosingTag closingTag = TJsonClosingTag::Escape);
 
 }  // namespace vs

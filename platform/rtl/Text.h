@@ -27,6 +27,11 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // The text with every invalid byte sequence replaced by U+FFFD (valid text unchanged).
 std::string SanitizeUtf8(std::string_view text);
 
+// Appends the character that starts at `pos` to `out` as SanitizeUtf8 would (U+FFFD for
+// an invalid part) and moves `pos` past it: for escaping routines that copy text in one
+// pass and only look closer at bytes of 0x80 and above.
+void AppendSanitizedUtf8(std::string& out, std::string_view text, std::size_t& pos);
+
 // Case changes of the ASCII letters a-z / A-Z only; every other byte is kept.
 std::string UpperCase(std::string_view text);
 std::string LowerCase(std::string_view text);

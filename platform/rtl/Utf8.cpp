@@ -140,16 +140,18 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return result;
 }
 
+void AppendSanitizedUtf8(std::string& out, std::string_view text, std::size_t& pos) {
+    const std::size_t start = pos;
+    if (DecodeRaw(text, pos) == kInvalid)
+        AppendUtf8(out, kReplacementChar);
+    else
+        out.append(text.substr(start, pos - start));
+}
+
 std::string SanitizeUtf8(std::string_view text) {
     std::string result;
     result.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        if (DecodeRaw(text, pos) == kInvalid)
-            AppendUtf8(result, kReplacementChar);
-        else
-            result.append(text.substr(start, pos - start));
-    }
+    for (std::size_t pos = 0; pos < text.size();) AppendSanitizedUtf8(result, text, pos);
     return result;
 }
 

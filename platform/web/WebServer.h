@@ -23,7 +23,7 @@ struct TWebServerOptions {
     std::string formsFolder;        // empty: <contentFolder>/forms
     std::string templatesFolder;    // empty: <contentFolder>/templates (wwwroot stays in the content folder)
     std::string usersFolder;        // the users' photos, served under /users/; empty: ./users
-    unsigned ioThreads = 2;
+    unsigned ioThreads = 0;         // read and write the connections; 0: http::IoThreadsFor the cores
     unsigned workerThreads = 64;    // request work that may block on the database
     std::size_t bodyLimit = 1 << 20;
     std::chrono::milliseconds readTimeout{30000};

@@ -4,7 +4,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/Text.h"
 #include "platform/web/http/ClientAddress.h"
 #include "platform/web/http/ConnectionLimits.h"
 #include "platform/web/http/FileLimit.h"
@@ -53,18 +54,14 @@ Response TooManyFromAddress()
     return busy;
 }
 
-Request ToRequest(const bhttp::request<bhttp::string_body>& message)
+Request ToRequest(bhttp::request<bhttp::string_body>&& message)
 {
     Request request;
     request.method = std::string(message.method_string());
     request.target = std::string(message.target());
     request.keepAlive = message.keep_alive();
-    request.body = message.body();
-    for (const auto& field : message) {
-        std::string name(field.name_string());
-        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        request.headers.emplace_back(std::move(name), std::string(field.value()));
-    }
+    request.body = std::move(message.body());
+    for (const auto& field : message) request.headers.emplace_back(LowerCase(field.name_string()), std::string(field.value()));
     return request;
 }
 
@@ -118,6 +115,11 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
 // may close when it runs short of slots. `lease` counts it for its client address; a
 // connection from a trusted proxy (`viaProxy`) is counted instead, request by request,
 // for the client the proxy names.
+// The connection is used by one thread at a time: its I/O thread while it reads and while
+// a quick or large answer goes out, the worker from the hand-off on. The worker writes an
+// answer that the socket takes at once itself, so the client has it without waiting for
+// the I/O thread; the next read starts on the I/O thread, which alone keeps the idle list
+// and the read deadline.
 class Connection : public IdleMember, public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket&& socket, const ServerOptions& options, const Handler& handler, const QuickHandler& quick,
@@ -126,6 +128,10 @@ public:
           buffer_(options.headerLimit + kReadAhead), options_(options), handler_(handler), quick_(quick),
           workers_(workers), slots_(slots), lease_(std::move(lease)), viaProxy_(viaProxy)
     {
+        // Lets the worker's write take what the socket holds room for and return at once;
+        // the asynchronous operations work the same either way.
+        beast::error_code ignored;
+        stream_.socket().non_blocking(true, ignored);
     }
     ~Connection() override { slots_.idle.Leave(*this); }
 
@@ -161,8 +167,10 @@ private:
         stream_.expires_never();
         readTimedOut_ = false;
         readTimer_.expires_after(options_.readTimeout);
-        readTimer_.async_wait([self = shared_from_this()](beast::error_code ec) {
-            if (ec) return;
+        readTimer_.async_wait([self = shared_from_this(), turn = readTurn_](beast::error_code ec) {
+            // A deadline that passed just as its request arrived: the connection may be
+            // in a worker's hands by now, and is no longer this timer's to touch.
+            if (ec || turn != self->readTurn_) return;
             self->readTimedOut_ = true;
             beast::error_code ignored;
             self->stream_.socket().cancel(ignored);
@@ -205,6 +213,7 @@ private:
 
     void OnRead(beast::error_code ec)
     {
+        ++readTurn_;
         readTimer_.cancel();
         if (readTimedOut_ && ec) ec = beast::error::timeout;
         if (ec == bhttp::error::end_of_stream) return DoClose();
@@ -212,17 +221,13 @@ private:
         auto message = parser_->release();
         const unsigned version = message.version();
         const bool keepAlive = message.keep_alive();
-        Request request = ToRequest(message);
+        Request request = ToRequest(std::move(message));
         IdentifyClient(request, peer_, options_.trustedProxies, options_.alwaysSecure);
         if (viaProxy_ && !CountForwardedClient(request))
             return DoWrite(ToMessage(TooManyFromAddress(), version, keepAlive), keepAlive);
         if (auto answer = AnswerQuickly(request, version, keepAlive)) return DoWrite(std::move(*answer), keepAlive);
         net::post(workers_, [self = shared_from_this(), request = std::move(request), version, keepAlive]() mutable {
-            auto generator = self->HandleSafely(request, version, keepAlive);
-            net::post(self->stream_.get_executor(),
-                      [self, generator = std::move(generator), keepAlive]() mutable {
-                          self->DoWrite(std::move(generator), keepAlive);
-                      });
+            self->Answer(self->HandleSafely(request, version, keepAlive), keepAlive);
         });
     }
 
@@ -234,6 +239,47 @@ private:
         if (!lease) return false;
         requestLease_ = std::move(*lease);
         return true;
+    }
+
+    // On the worker: the answer goes out from here when the socket takes it whole (the
+    // usual case); the rest of a larger answer goes out from the I/O thread, which can
+    // wait for the client. The next read starts on the I/O thread: a connection waiting
+    // for a request is listed among the idle ones, which the server may close from there.
+    void Answer(bhttp::message_generator generator, bool keepAlive)
+    {
+        switch (WriteAtOnce(generator)) {
+            case WriteResult::Done:
+                requestLease_.Release();
+                if (!keepAlive) return DoClose();
+                return net::post(stream_.get_executor(), [self = shared_from_this()] { self->DoRead(); });
+            case WriteResult::Failed:
+                requestLease_.Release();
+                return;
+            case WriteResult::Pending:
+                net::post(stream_.get_executor(), [self = shared_from_this(), generator = std::move(generator),
+                                                   keepAlive]() mutable { self->DoWrite(std::move(generator), keepAlive); });
+        }
+    }
+
+    enum class WriteResult { Done, Pending, Failed };
+
+    // Writes as much of the answer as the socket takes without waiting.
+    WriteResult WriteAtOnce(bhttp::message_generator& generator)
+    {
+        beast::error_code ec;
+        while (!generator.is_done()) {
+            const auto buffers = generator.prepare(ec);
+            if (!ec) {
+                const std::size_t written = stream_.socket().write_some(buffers, ec);
+                if (ec == net::error::would_block || ec == net::error::try_again) return WriteResult::Pending;
+                if (!ec) generator.consume(written);
+            }
+            if (ec) {
+                Fail(ec, "write");
+                return WriteResult::Failed;
+            }
+        }
+        return WriteResult::Done;
     }
 
     std::optional<bhttp::message_generator> AnswerQuickly(const Request& request, unsigned version, bool keepAlive)
@@ -316,6 +362,9 @@ private:
     beast::tcp_stream stream_;
     net::steady_timer readTimer_;
     bool readTimedOut_ = false;
+    // Counts the reads that completed: tells the deadline of an earlier read from the
+    // current one. Changed only on the I/O thread.
+    unsigned readTurn_ = 0;
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
     const ServerOptions& options_;
@@ -377,18 +426,44 @@ private:
 
 }  // namespace
 
+unsigned IoThreadsFor(unsigned cores) { return std::max(2u, cores / 2); }
+
 struct Server::Impl {
     Impl(ServerOptions o, Handler h, QuickHandler q)
-        : options(std::move(o)), handler(std::move(h)), quick(std::move(q)),
-          slots(options.connectionsPerAddress), io(static_cast<int>(options.ioThreads)),
-          acceptor(io), acceptRetry(io), workers(options.workerThreads)
+        : options(WithIoThreads(std::move(o))), handler(std::move(h)), quick(std::move(q)),
+          slots(options.connectionsPerAddress), contexts(MakeContexts(options.ioThreads)),
+          acceptor(*contexts.front()), acceptRetry(*contexts.front()), workers(options.workerThreads)
     {
+    }
+
+    // One io_context per I/O thread: a thread never contends with the others for its
+    // queue or wakes them for work it could do itself, and each connection's handlers run
+    // on the one thread of its context.
+    static std::vector<std::unique_ptr<net::io_context>> MakeContexts(unsigned count)
+    {
+        std::vector<std::unique_ptr<net::io_context>> made;
+        for (unsigned i = 0; i < count; ++i) {
+            made.push_back(std::make_unique<net::io_context>(1));
+            // A context makes its reactor (descriptors of its own) on first use: make it
+            // now, so that a connection accepted out of descriptors cannot fail to.
+            net::steady_timer reactorNow(*made.back());
+        }
+        return made;
+    }
+
+    // The connections go to the I/O threads in turn.
+    net::io_context& NextContext() { return *contexts[nextContext++ % contexts.size()]; }
+
+    static ServerOptions WithIoThreads(ServerOptions o)
+    {
+        if (o.ioThreads == 0) o.ioThreads = IoThreadsFor(std::thread::hardware_concurrency());
+        return o;
     }
 
     // One accept is outstanding at a time, so its handler never runs twice at once.
     void DoAccept()
     {
-        acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+        acceptor.async_accept(NextContext(), [this](beast::error_code ec, tcp::socket socket) {
             if (ec == net::error::operation_aborted) return;
             if (ec) return AcceptFailed(ec);
             // An answer goes out in several writes (the header, then the file in pieces):
@@ -479,16 +554,17 @@ struct Server::Impl {
     QuickHandler quick;
     std::size_t maxConnections = 0;
     std::size_t maxRefusing = 0;
-    // Declared before the io context: connections still queued in it when it is
+    // Declared before the io contexts: connections still queued in it when they are
     // destroyed count themselves out here.
     std::atomic<std::size_t> open{0};
     std::atomic<std::size_t> refusing{0};
     OncePerSecond acceptFailures;
     OncePerSecond capReached;
     OncePerSecond addressCapReached;
-    // Declared before the io context, like `open`: connections count themselves out.
+    // Declared before the io contexts, like `open`: connections count themselves out.
     ClientSlots slots;
-    net::io_context io;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::size_t nextContext = 0;  // touched by the one outstanding accept only
     tcp::acceptor acceptor;
     net::steady_timer acceptRetry;
     net::thread_pool workers;
@@ -526,7 +602,12 @@ void Server::Start()
     d.port = d.acceptor.local_endpoint().port();
     d.DoAccept();
     d.running = true;
-    for (unsigned i = 0; i < std::max(1u, d.options.ioThreads); ++i) d.threads.emplace_back([&d] { d.io.run(); });
+    for (auto& context : d.contexts)
+        d.threads.emplace_back([context = context.get()] {
+            // Runs until Stop, also while no connection has work for this thread.
+            const auto guard = net::make_work_guard(*context);
+            context->run();
+        });
 }
 
 void Server::Stop()
@@ -534,7 +615,7 @@ void Server::Stop()
     auto& d = *impl_;
     if (!d.running) return;
     d.running = false;
-    d.io.stop();
+    for (auto& context : d.contexts) context->stop();
     for (auto& thread : d.threads) thread.join();
     d.threads.clear();
     beast::error_code ec;

@@ -33,7 +33,7 @@ using QuickHandler = std::function<std::optional<Response>(const Request&)>;
 struct ServerOptions {
     std::string address = "0.0.0.0";
     unsigned short port = 8888;  // 0: any free port
-    unsigned ioThreads = 2;
+    unsigned ioThreads = 0;  // 0: IoThreadsFor the machine's cores
     unsigned workerThreads = 16;
     std::size_t headerLimit = 16 * 1024;
     std::size_t bodyLimit = 1024 * 1024;
@@ -47,6 +47,11 @@ struct ServerOptions {
     // trusted proxy, the forwarded client's requests in progress. 0: no limit.
     std::size_t connectionsPerAddress = 256;
 };
+
+// The I/O threads that suit a machine of `cores` cores (0: not known): half of them, at
+// least two. The workers write most answers themselves, so the I/O threads mostly read,
+// answer the quick requests and leave the rest of the cores to the workers and the database.
+unsigned IoThreadsFor(unsigned cores);
 
 class Server {
 public:

@@ -14,6 +14,7 @@ TEST(HtmlEscape, EscapesTheFiveSpecialCharacters) {
               "&lt;a href=&quot;x&quot;&gt;O&#39;Brien &amp; Cia&lt;/a&gt;");
     EXPECT_EQ(HtmlEscape("Ação"), "Ação");
     EXPECT_EQ(HtmlEscape("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(HtmlEscape("\xE2\x82<\xED\xA0\x80"), "\xEF\xBF\xBD&lt;\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST(JsStringEscape, EscapesForTheQuoteItLandsIn) {
@@ -50,6 +51,32 @@ TEST(JsonEscape, FollowsTheJsonRules) {
     EXPECT_EQ(JsonEscape("Ação"), "Ação");
 }
 
+TEST(JsonEscape, ReplacesInvalidUtf8AsSanitizingFirstWould) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct TCase {
+        std::string Text;
+        std::string Escaped;
+    };
+    const TCase cases[] = {
+        {"fim\xC3", "fim" + fffd},                                  // cut short at the end
+        {"\xC3</b>", fffd + "<\\/b>"},                              // cut short before "</"
+        {"<\xFF/", "<" + fffd + "/"},                                // no "</" once replaced
+        {"\xE2\x82x\"", fffd + "x\\\""},                           // one U+FFFD per maximal part
+        {"\xED\xA0\x80", fffd + fffd + fffd},                         // a surrogate
+        {"\xC0\xAF\n", fffd + fffd + "\\n"},                         // an overlong '/'
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},               // past U+10FFFF
+        {"\xF0\x9F\x98\x80\x1F\x7F", "\xF0\x9F\x98\x80\\u001F\x7F"},  // valid 4-byte, controls
+        {std::string("a\0b", 3), "a\\u0000b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(JsonEscape(c.Text), c.Escaped) << c.Text;
+        std::string appended = "[\"";
+        AppendJsonEscaped(appended, c.Text);
+        EXPECT_EQ(appended, "[\"" + c.Escaped) << c.Text;
+    }
+    EXPECT_EQ(JsonEscape("\xC3</b>", TJsonClosingTag::Keep), fffd + "</b>");
+}
+
 TEST(JsonEscape, GivesValidJsonForAnyBytes) {
     std::mt19937 random(20240305);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -60,6 +87,7 @@ TEST(JsonEscape, GivesValidJsonForAnyBytes) {
         nlohmann::json parsed;
         ASSERT_NO_THROW(parsed = nlohmann::json::parse(json)) << json;
         EXPECT_EQ(parsed.get<std::string>(), SanitizeUtf8(text));
+        EXPECT_EQ(JsonEscape(text, TJsonClosingTag::Keep), JsonEscape(SanitizeUtf8(text), TJsonClosingTag::Keep));
     }
     EXPECT_EQ(nlohmann::json::parse("\"" + JsonEscape("x\"\n\\y") + "\"").get<std::string>(), "x\"\n\\y");
 }

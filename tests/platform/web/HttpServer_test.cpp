@@ -1,5 +1,6 @@
-// The HTTP server under pressure: its cap on connections, the connections of one client,
-// idle connections that make room, a low open-file limit and a run out of descriptors.
+// The HTTP server: answers written by the workers, its I/O threads, and under pressure its
+// cap on connections, the connections of one client, idle connections that make room, a
+// low open-file limit and a run out of descriptors.
 #include "platform/web/http/HttpServer.h"
 
 #include <arpa/inet.h>
@@ -170,6 +171,47 @@ TEST(FileLimitTest, TheSoftLimitIsRaisedToTheHardOne)
     EXPECT_EQ(http::RaiseOpenFileLimit(), saved.rlim_max == RLIM_INFINITY ? SIZE_MAX : saved.rlim_max);
     EXPECT_EQ(http::OpenFileLimit(), http::RaiseOpenFileLimit());
     setrlimit(RLIMIT_NOFILE, &saved);
+}
+
+TEST(HttpServerTest, IoThreadsFollowTheCores)
+{
+    const struct {
+        unsigned cores, threads;
+    } cases[] = {{0, 2}, {1, 2}, {4, 2}, {5, 2}, {8, 4}, {64, 32}};
+    for (const auto& c : cases) EXPECT_EQ(http::IoThreadsFor(c.cores), c.threads) << c.cores;
+}
+
+// A worker writes what the socket takes itself; an answer too
+// large for the socket's buffers (the client reads late) goes on from an I/O thread.
+// Either way the answers come whole, in order, and the connection reads on.
+TEST(HttpServerTest, WorkersAnswersComeWholeAndInOrderOnOneConnection)
+{
+    const std::string big = [] {
+        std::string text(32 << 20, ' ');
+        for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 23);
+        return text;
+    }();
+    auto server = StartServer([](http::ServerOptions& o) { o.maxConnections = 10; }, [&big](const http::Request& request) {
+        return http::TextResponse(200, request.target == "/big" ? big : "ok " + request.target);
+    });
+    TRawConnection connection(server->Port());
+    const auto get = [](const std::string& target, const char* extra = "") {
+        return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "\r\n";
+    };
+    connection.Send(get("/a") + get("/big") + get("/c"));  // pipelined
+    std::this_thread::sleep_for(200ms);                     // the big answer fills the socket
+    EXPECT_EQ(connection.Read().body, "ok /a");
+    const auto large = connection.Read();
+    EXPECT_EQ(large.status, 200u);
+    EXPECT_TRUE(large.body == big) << "a large answer came in " << large.body.size() << " bytes";
+    EXPECT_EQ(connection.Read().body, "ok /c");
+    for (const char* target : {"/d", "/e"}) {
+        connection.Send(get(target));
+        EXPECT_EQ(connection.Read().body, std::string("ok ") + target);
+    }
+    connection.Send(get("/f", "Connection: close\r\n"));
+    EXPECT_EQ(connection.Read().body, "ok /f");
+    EXPECT_EQ(connection.Read().status, 0u) << "closed after the answer";
 }
 
 // Out of descriptors, accept fails for as long as a connection waits: the server pauses

@@ -1,0 +1,32 @@
+#include "core/Configuracao.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+
+namespace vs {
+namespace {
+
+TEST(ConfiguracaoTest, ThreadsRedeTakesACountAndOtherwiseTheAutomaticDefault)
+{
+    const struct {
+        const char* linha;
+        unsigned threads;
+    } casos[] = {
+        {"", 0},  // missing: automatic
+        {"threads_rede=6\n", 6},
+        {"threads_rede=0\n", 0},
+        {"threads_rede=-3\n", 0},
+        {"threads_rede=muitas\n", 0},
+    };
+    for (const auto& caso : casos) {
+        test::TempFolder pasta;
+        pasta.WriteFile("config.ini", std::string("[SERVIDOR]\nporta=9000\n") + caso.linha);
+        CarregaConfiguracao(pasta.Path());
+        EXPECT_EQ(Configuracao().ThreadsRede, caso.threads) << caso.linha;
+        EXPECT_EQ(Configuracao().Porta, 9000);
+    }
+}
+
+}  // namespace
+}  // namespace vs
