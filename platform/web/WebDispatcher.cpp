@@ -385,13 +385,14 @@ http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Reque
     try {
         (*handler)();
     } catch (const ERefusedEditValue& refused) {
-        // The user's text, not a fault: the browser shows the sentence at the edit.
+        // The user's text, not a fault of the request: an answer like any other event's,
+        // which the browser shows at the edit.
         application.EndAsyncEvent();
         application.DiscardPendingOutput();
         json body;
         body["error"] = refused.what();
         body["focus"] = refused.Control();
-        return JsonResponse(400, body);
+        return JsonResponse(200, body);
     } catch (...) {
         application.EndAsyncEvent();
         application.DiscardPendingOutput();

@@ -398,7 +398,7 @@ TEST_F(DialogoPISTest, ARateTheEditRefusesFailsOnlyTheSaveWithItsSentence)
         auto regra = Regra("2", "01", "1,65", "7,60", "");
         for (auto& [controle, valor] : regra)
             if (controle == r.controle) valor = r.valor;
-        const auto resposta = Salva(regra, 400);
+        const auto resposta = Salva(regra);
         EXPECT_EQ(resposta, nlohmann::json({{"error", r.mensagem}, {"focus", r.controle}}));
     }
     EXPECT_EQ(Regras(), antes);
@@ -406,7 +406,7 @@ TEST_F(DialogoPISTest, ARateTheEditRefusesFailsOnlyTheSaveWithItsSentence)
     // The PIS rate still holds "0,6555": choosing the COFINS CST shows or hides its rate.
     auto resposta = EnviaEvento("EDTCOF_CST", "change", {{"EDTCOF_CST", Indice("edtCOF_CST", "04")}});
     EXPECT_TRUE(TemInit(resposta, Exibe("dvCOF_ALIQUOTA", false)));
-    EXPECT_EQ(Salva({}, 400).value("focus", ""), "EDTPIS_ALIQUOTA");
+    EXPECT_EQ(Salva({}).value("focus", ""), "EDTPIS_ALIQUOTA");
     EXPECT_TRUE(TemScriptIgual(EnviaEvento("BTNCANCELARPIS", "click"), kFecha));
 
     // A comma is the decimal separator the edits read.

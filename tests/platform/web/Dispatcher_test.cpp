@@ -198,7 +198,8 @@ TEST_F(Dispatcher, AComboIndexOutOfRangeLeavesEveryPostedValueUnapplied)
 }
 
 // A number edit takes any posted text; only the events that read one it refuses fail,
-// with its sentence and the focus on it, and nothing they would have sent goes out.
+// with its sentence and the focus on it (an answer, not an HTTP error: the user's typing
+// is no fault of the request), and nothing they would have sent goes out.
 TEST_F(Dispatcher, AnEditHoldingARefusedNumberFailsOnlyTheEventsThatReadIt)
 {
     const std::string page = NewPage();
@@ -215,7 +216,7 @@ TEST_F(Dispatcher, AnEditHoldingARefusedNumberFailsOnlyTheEventsThatReadIt)
     for (const auto& r : refused) {
         const std::string focus = r.fields.substr(1, r.fields.find('=') - 1);
         const auto answer = Call("POST", page + "event", Head(r.control, r.event) + r.fields);
-        EXPECT_EQ(answer.status, 400u) << r.fields;
+        EXPECT_EQ(answer.status, 200u) << r.fields;
         EXPECT_EQ(answer.body, nlohmann::ordered_json({{"error", r.error}, {"focus", focus}}).dump()) << r.fields;
     }
 
@@ -227,7 +228,7 @@ TEST_F(Dispatcher, AnEditHoldingARefusedNumberFailsOnlyTheEventsThatReadIt)
     EXPECT_EQ(reply["updates"][1], nlohmann::json::parse(R"({"id":"EDTVALOR","value":"4"})"));
     EXPECT_EQ(reply["updates"].back()["text"], "Olá, Ana <b>");
     EXPECT_EQ(reply["alerts"], nlohmann::json::parse(R"(["Aviso!"])"));
-    EXPECT_EQ(Call("POST", page + "event", Head("EDTQTD", "change")).status, 400u);
+    EXPECT_EQ(Call("POST", page + "event", Head("EDTQTD", "change")).body.rfind("{\"error\":", 0), 0u);
 
     // Mended, it reads again.
     event = Call("POST", page + "event", Head("EDTQTD", "change") + "&EDTQTD=15");
@@ -248,9 +249,11 @@ TEST_F(Dispatcher, NumberEditsTakeTheDecimalCommaAndTheServersOwnText)
     ASSERT_EQ(Call("POST", page + "event", Head()).status, 200u);  // sends EDTQTD=5000 to the browser
     event = Call("POST", page + "event", Head("EDTQTD", "change") + "&EDTQTD=5000");
     EXPECT_EQ(event.status, 200u) << event.body;
-    EXPECT_EQ(Call("POST", page + "event", Head("EDTQTD", "change") + "&EDTQTD=5001").status, 400u);
+    EXPECT_EQ(Call("POST", page + "event", Head("EDTQTD", "change") + "&EDTQTD=5001").body,
+              R"({"error":"Digite um número de 0 a 999.","focus":"EDTQTD"})");
     // The browser may show the server's text again after a refused one.
-    EXPECT_EQ(Call("POST", page + "event", Head("EDTQTD", "change") + "&EDTQTD=5000").status, 200u);
+    event = Call("POST", page + "event", Head("EDTQTD", "change") + "&EDTQTD=5000");
+    EXPECT_FALSE(nlohmann::json::parse(event.body).contains("error")) << event.body;
 }
 
 namespace {

@@ -134,7 +134,7 @@ test('the browser and the server give the same answer for every number text', as
       const [control, event] = id === 'EDTQTD' ? ['EDTQTD', 'change'] : ['BTNAPLICAR', 'click'];
       const body = new URLSearchParams({ vs_track: track, vs_seq: sequence, vs_control: control, vs_event: event, [id]: text });
       const answer = await fetch(window.location.pathname + 'event', { method: 'POST', body });
-      return answer.status === 200 ? '' : (await answer.json()).error;
+      return (await answer.json()).error || '';
     }, [track, sequence, id, text]);
     assert.equal(browser, server, `${id}=${JSON.stringify(text)}`);
   }
