@@ -71,11 +71,23 @@
 
   function shown(el) { return el.getClientRects().length > 0; }
 
+  // A control that cannot be seen yet (in a dialog that is still opening) takes the focus
+  // as soon as it shows, unless another focus comes first or it stays hidden for long.
+  var pendingFocus = null;
+  var FOCUS_WAIT_MS = 5000;
+
   function setFocus(id) {
     var el = byId(id);
-    if (el && el.focus) {
-      try { el.focus(); } catch (err) { /* hidden elements refuse the focus */ }
-    }
+    pendingFocus = null;
+    if (!el || !el.focus) return;
+    if (shown(el)) { el.focus(); return; }
+    var wanted = pendingFocus = { el: el, until: Date.now() + FOCUS_WAIT_MS };
+    (function wait() {
+      if (pendingFocus !== wanted || Date.now() > wanted.until) return;
+      if (!shown(el)) { window.requestAnimationFrame(wait); return; }
+      pendingFocus = null;
+      el.focus();
+    })();
   }
 
   function showAlerts(alerts) {

@@ -264,6 +264,7 @@
     }
 
     $(document).on('show.bs.modal', escondeAguarde);
+    preparaFocoDosDialogos();
 
     // The answer of an event has been applied; one that opens another page keeps the
     // overlay until that page replaces this one.
@@ -306,6 +307,51 @@
       var padrao = window.Chart.defaults.global;
       padrao.defaultFontFamily = window.getComputedStyle(document.documentElement).fontFamily;
       padrao.defaultFontColor = '#8d9498';
+    }
+  }
+
+  /* ---------- focus of a dialog ---------- */
+
+  // Bootstrap gives the focus to a modal itself once its fade ends. The field the server
+  // named for the focus takes it while the dialog is still fading in (so keys typed at
+  // once land in it) and gets it back when the dialog is shown.
+  function preparaFocoDosDialogos() {
+    var abrindo = null;  // the modal between its show and shown events
+    var campo = null;    // its field that took the focus meanwhile
+    $(document).on('show.bs.modal', function (evento) {
+      abrindo = evento.target;
+      campo = null;
+    });
+    document.addEventListener('focusin', function (evento) {
+      if (abrindo && evento.target !== abrindo && abrindo.contains(evento.target)) {
+        campo = evento.target;
+      }
+    });
+    $(document).on('shown.bs.modal hidden.bs.modal', function (evento) {
+      if (evento.target !== abrindo) {
+        return;
+      }
+      var devolve = evento.type === 'shown' && campo && document.activeElement === abrindo;
+      var alvo = campo;
+      abrindo = campo = null;
+      if (devolve) {
+        devolveFoco(alvo);
+      }
+    });
+  }
+
+  // The field's own focus script may select its whole text: what was typed meanwhile
+  // keeps its caret.
+  function devolveFoco(campo) {
+    var inicio = null;
+    var fim = null;
+    try {
+      inicio = campo.selectionStart;
+      fim = campo.selectionEnd;
+    } catch (erro) { /* not a text field */ }
+    campo.focus();
+    if (inicio !== null && inicio !== undefined) {
+      campo.setSelectionRange(inicio, fim);
     }
   }
 

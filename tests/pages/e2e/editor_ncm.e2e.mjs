@@ -1,7 +1,7 @@
 // Browser tests of the NCM editor on the demo data: opening an NCM from the list, deleting
 // a barcode after the confirmation, the barcode dialog refusing a code that another NCM
-// files before it files a new one, a PIS/COFINS rule's rates edited, a refused
-// rate that holds up only the save, and a new NCM created through its first barcode
+// files before it files a new one, a PIS/COFINS rule's rates edited, the dialogs' focus, a
+// refused rate that holds up only the save, and a new NCM created through its first barcode
 // after the dialog sent the user back to a missing or taken code.
 //   node editor_ncm.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
@@ -111,11 +111,52 @@ const escolhe = (page, seletor, inicio) => page.$eval(seletor, (combo, texto) =>
   combo.dispatchEvent(new Event('change'));
 }, inicio);
 
+// Bootstrap gives a modal the focus when its fade ends; the field the dialog names must
+// have it by then, and keep it.
+test('each dialog opens with the focus on its field, and keys typed during its fade land there', async () => {
+  const page = await editorDaCerveja();
+  const erros = [];
+  page.on('pageerror', (erro) => erros.push(erro.message));
+  page.on('console', (m) => { if (m.type() === 'error') erros.push(m.text()); });
+  await page.evaluate(() => $(document).on('shown.bs.modal', (e) => { window.mostrado = e.target.id; }));
+  const dialogos = [
+    ['#BTNINCLUIICMS', 'ModalCadICMS', 'EDTTIC_TIPOTRANSACAO', '#BTNCANCELARICMS'],
+    ['#BTNINCLUIPIS', 'ModalCadPIS', 'EDTTPC_TIPOTRANSACAO', '#BTNCANCELARPIS'],
+    [`#dtTribPIS button[onclick*="'PIS;22030000;1;3;1'"][data-original-title="Editar"]`, 'ModalCadPIS', 'EDTPIS_CST',
+      '#BTNCANCELARPIS'],
+    ['#BTNINCLUIGTIN', 'ModalGTIN', 'EDTGTI_CODIGO', '#BTNCANCELARGTIN', '7891'],
+    ['#dtGTIN button[onclick*="7891000100011"][data-original-title="Editar"]', 'ModalGTIN', 'EDTGTI_DESCRICAO',
+      '#BTNCANCELARGTIN', ' GELADA'],
+  ];
+  for (const [botao, modal, campo, cancelar, teclas] of dialogos) {
+    await page.evaluate(() => { window.mostrado = null; });
+    await clica(page, botao);
+    await page.waitForFunction((id) => document.activeElement.id === id, campo, { timeout: 3000 });
+    const antes = teclas ? await page.inputValue(`#${campo}`) : '';
+    if (teclas) {
+      await page.keyboard.press('End');
+      await page.keyboard.type(teclas.slice(0, 2));
+    }
+    await page.waitForFunction((id) => window.mostrado === id, modal);
+    await page.waitForTimeout(100);
+    assert.equal(await page.evaluate(() => document.activeElement.id), campo, modal);
+    if (teclas) {  // the caret stayed where the keys left it
+      await page.keyboard.type(teclas.slice(2));
+      assert.equal(await page.inputValue(`#${campo}`), antes + teclas.toUpperCase());
+    }
+    await clica(page, cancelar);
+    await page.waitForSelector(`#${modal}`, { state: 'hidden' });
+  }
+  assert.deepEqual(erros, []);
+  await page.close();
+});
+
 // The rate's text goes out with every event; only the save, which reads it, is refused.
 test('a rate with too many decimals holds up only the save, with its message on the rate', async () => {
   const page = await editorDaCerveja();
   const alertas = [];
   page.on('dialog', (dialog) => alertas.push(dialog.message()));
+  page.on('console', (m) => { if (m.type() === 'error') alertas.push(m.text()); });
   const chave = 'PIS;22030000;1;3;1';
   const gravada = `SELECT CONCAT(PIS_ALIQUOTA, '|', COF_CST) FROM NCM_TRIBUTACAO_PISCOFINS
     WHERE NCM_CODIGO = '22030000' AND TPC_TIPOOPERACAO = 1 AND TPC_REGIME = 3 AND TPC_TIPOTRANSACAO = 1`;
