@@ -47,7 +47,13 @@ TEditNumberRules TIWEdit::NumberRules() const
     return TEditNumberRules{whole, options_.Min, options_.Max, whole ? 0 : options_.Decimals};
 }
 
-void TIWEdit::SetReadOnly(bool value) { Assign(readOnly_, value, TControlProp::ReadOnly); }
+// A read-only edit cannot be mended in the browser: a refused text it holds gives way to
+// its own text.
+void TIWEdit::SetReadOnly(bool value)
+{
+    Assign(readOnly_, value, TControlProp::ReadOnly);
+    if (readOnly_ && !Refusal().empty()) Assign(text_, ownText_, TControlProp::Value);
+}
 
 bool TIWEdit::LoadSetting(const std::string& key, const nlohmann::ordered_json& value)
 {

@@ -194,6 +194,10 @@ TEST_F(Controls, NumberEditsReadNumbersWriteTheirTextAndCheckWhatIsPosted)
     whole->ApplyPostedValue("12");
     whole->ApplyPostedValue("99");
     EXPECT_EQ(whole->AsNumber(), 99);  // the server's own text, sent back after a refused one
+    whole->ApplyPostedValue("1,5");
+    whole->SetReadOnly(true);  // nobody could mend it now
+    EXPECT_EQ(whole->Text(), "99");
+    EXPECT_TRUE(whole->Changed(TControlProp::Value));
     auto* readOnly = form->FindControlAs<TIWEdit>("edtR");
     readOnly->ApplyPostedValue("x");  // not applied
     EXPECT_EQ(readOnly->Refusal(), "");
