@@ -312,47 +312,24 @@
 
   /* ---------- focus of a dialog ---------- */
 
-  // Bootstrap gives the focus to a modal itself once its fade ends. The field the server
-  // named for the focus takes it while the dialog is still fading in (so keys typed at
-  // once land in it) and gets it back when the dialog is shown.
+  // Bootstrap gives the focus to a modal itself once its fade ends. A field of the modal
+  // that already has it (the one the server named takes it as soon as it shows, and the
+  // user may be typing into it) keeps it: taking it away would lose keys and set off the
+  // field's change event. The focus guard of an open modal is untouched.
   function preparaFocoDosDialogos() {
-    var abrindo = null;  // the modal between its show and shown events
-    var campo = null;    // its field that took the focus meanwhile
     $(document).on('show.bs.modal', function (evento) {
-      abrindo = evento.target;
-      campo = null;
-    });
-    document.addEventListener('focusin', function (evento) {
-      if (abrindo && evento.target !== abrindo && abrindo.contains(evento.target)) {
-        campo = evento.target;
-      }
+      var modal = evento.target;
+      modal.focus = function () {
+        var ativo = document.activeElement;
+        if (ativo !== modal && modal.contains(ativo)) {
+          return;
+        }
+        HTMLElement.prototype.focus.apply(modal, arguments);
+      };
     });
     $(document).on('shown.bs.modal hidden.bs.modal', function (evento) {
-      if (evento.target !== abrindo) {
-        return;
-      }
-      var devolve = evento.type === 'shown' && campo && document.activeElement === abrindo;
-      var alvo = campo;
-      abrindo = campo = null;
-      if (devolve) {
-        devolveFoco(alvo);
-      }
+      delete evento.target.focus;
     });
-  }
-
-  // The field's own focus script may select its whole text: what was typed meanwhile
-  // keeps its caret.
-  function devolveFoco(campo) {
-    var inicio = null;
-    var fim = null;
-    try {
-      inicio = campo.selectionStart;
-      fim = campo.selectionEnd;
-    } catch (erro) { /* not a text field */ }
-    campo.focus();
-    if (inicio !== null && inicio !== undefined) {
-      campo.setSelectionRange(inicio, fim);
-    }
   }
 
   function preparaDicas() {
