@@ -20,9 +20,19 @@ std::string TIWEdit::Cased(const std::string& value) const
     }
 }
 
-void TIWEdit::SetText(const std::string& value) { Assign(text_, Cased(value), TControlProp::Value); }
+const std::string& TIWEdit::Text() const
+{
+    if (const std::string refusal = Refusal(); !refusal.empty()) throw ERefusedEditValue(refusal, HTMLName());
+    return text_;
+}
 
-double TIWEdit::AsNumber() const { return ReadEditNumber(text_).value_or(0.0); }
+void TIWEdit::SetText(const std::string& value)
+{
+    Assign(text_, Cased(value), TControlProp::Value);
+    ownText_ = text_;
+}
+
+double TIWEdit::AsNumber() const { return ReadEditNumber(Text()).value_or(0.0); }
 
 void TIWEdit::SetNumber(double value) { SetText(EditNumberText(value, NumberRules().Decimals)); }
 
@@ -37,7 +47,13 @@ TEditNumberRules TIWEdit::NumberRules() const
     return TEditNumberRules{whole, options_.Min, options_.Max, whole ? 0 : options_.Decimals};
 }
 
-void TIWEdit::SetReadOnly(bool value) { Assign(readOnly_, value, TControlProp::ReadOnly); }
+// A read-only edit cannot be mended in the browser: a refused text it holds gives way to
+// its own text.
+void TIWEdit::SetReadOnly(bool value)
+{
+    Assign(readOnly_, value, TControlProp::ReadOnly);
+    if (readOnly_ && !Refusal().empty()) Assign(text_, ownText_, TControlProp::Value);
+}
 
 bool TIWEdit::LoadSetting(const std::string& key, const nlohmann::ordered_json& value)
 {
@@ -50,7 +66,7 @@ bool TIWEdit::LoadSetting(const std::string& key, const nlohmann::ordered_json& 
         dataType_ = static_cast<TIWEditDataType>(settings::Choice(value, {"stText", "stEmail", "stPassword", "stNumber"}));
     else if (key == "DataTypeOptions") LoadDataTypeOptions(value);
     else return TIWControl::LoadSetting(key, value);
-    if (key == "Text") text_ = Cased(text_);
+    if (key == "Text") ownText_ = text_ = Cased(text_);
     return true;
 }
 
@@ -106,6 +122,8 @@ void TIWEdit::RenderNumberAttributes(THtmlWriter& out) const
     if (rules.Min) out.Attr("data-vs-min", EditNumberAttribute(*rules.Min));
     if (rules.Max) out.Attr("data-vs-max", EditNumberAttribute(*rules.Max));
     if (!rules.Whole && rules.Decimals >= 0) out.Attr("data-vs-decimals", std::to_string(rules.Decimals));
+    // Drawn again while holding a text it refuses: the browser learns its own text.
+    if (text_ != ownText_) out.Attr("data-vs-own", ownText_);
     if (dataType_ != TIWEditDataType::stNumber) return;
     std::optional<double> step = options_.Step;
     if (!step && rules.Whole) step = 1;
@@ -130,19 +148,22 @@ void TIWEdit::Render(THtmlWriter& out) const
     out.Raw(">");
 }
 
-std::string TIWEdit::PostedValueRefusal(const std::string& value) const
+std::string TIWEdit::Refusal() const
 {
     // The edit's own text passes: what the server wrote is not the user's mistake.
-    if (readOnly_ || value == text_ || !ChecksNumbers()) return {};
-    return EditNumberRefusal(value, NumberRules());
+    if (text_ == ownText_ || !ChecksNumbers()) return {};
+    return EditNumberRefusal(text_, NumberRules());
 }
 
+// Any text is taken; one the rules refuse stays the browser's until it is mended, and
+// reading it fails the event that reads it.
 bool TIWEdit::ApplyPostedValue(const std::string& value)
 {
     if (readOnly_) return true;
     const std::string cased = Cased(value);
     text_ = value;
-    if (cased != value) SetText(cased);  // the browser still shows the other case
+    if (cased != value) Assign(text_, cased, TControlProp::Value);  // the browser still shows the other case
+    if (Refusal().empty()) ownText_ = text_;
     return true;
 }
 

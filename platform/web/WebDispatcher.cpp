@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/rtl/Numbers.h"
+#include "platform/web/IWEdit.h"
 #include "platform/web/SessionId.h"
 #include "platform/web/WebLog.h"
 #include "platform/web/http/RequestOrigin.h"
@@ -390,6 +391,15 @@ http::Response TWebDispatcher::Event(TBrowserSession& session, const http::Reque
     application.BeginAsyncEvent();
     try {
         (*handler)();
+    } catch (const ERefusedEditValue& refused) {
+        // The user's text, not a fault of the request: an answer like any other event's,
+        // which the browser shows at the edit.
+        application.EndAsyncEvent();
+        application.DiscardPendingOutput();
+        json body;
+        body["error"] = refused.what();
+        body["focus"] = refused.Control();
+        return JsonResponse(200, body);
     } catch (...) {
         application.EndAsyncEvent();
         application.DiscardPendingOutput();

@@ -69,11 +69,25 @@
 
   function byId(id) { return id ? document.getElementById(id) : null; }
 
+  function shown(el) { return el.getClientRects().length > 0; }
+
+  // A control that cannot be seen yet (in a dialog that is still opening) takes the focus
+  // as soon as it shows, unless another focus comes first or it stays hidden for long.
+  var pendingFocus = null;
+  var FOCUS_WAIT_MS = 5000;
+
   function setFocus(id) {
     var el = byId(id);
-    if (el && el.focus) {
-      try { el.focus(); } catch (err) { /* hidden elements refuse the focus */ }
-    }
+    pendingFocus = null;
+    if (!el || !el.focus) return;
+    if (shown(el)) { el.focus(); return; }
+    var wanted = pendingFocus = { el: el, until: Date.now() + FOCUS_WAIT_MS };
+    (function wait() {
+      if (pendingFocus !== wanted || Date.now() > wanted.until) return;
+      if (!shown(el)) { window.requestAnimationFrame(wait); return; }
+      pendingFocus = null;
+      el.focus();
+    })();
   }
 
   function showAlerts(alerts) {
@@ -98,6 +112,19 @@
     if ('title' in u) el.title = u.title;
   }
 
+  // A number edit refused by the server says why the way the browser says it (its
+  // validation bubble); any other error is an alert.
+  function showError(reply) {
+    var el = byId(reply.focus);
+    if (el && el.hasAttribute('data-vs-number') && el.validationMessage === reply.error && shown(el)) {
+      setFocus(reply.focus);
+      el.reportValidity();
+      return;
+    }
+    window.alert(reply.error);
+    setFocus(reply.focus);
+  }
+
   function applyReply(reply) {
     if (reply.url) {  // the session moved to a new address (a sign-in): follow it
       page.url = reply.url;
@@ -106,7 +133,7 @@
     if (reply.redirect) { window.location.replace(reply.redirect); return false; }
     if (reply.warning) window.alert(reply.warning);
     if (reply.reload) { window.location.replace(page.url); return false; }
-    if (reply.error) { window.alert(reply.error); setFocus(reply.focus); return true; }
+    if (reply.error) { showError(reply); return true; }
     (reply.updates || []).forEach(applyUpdate);
     (reply.scripts || []).forEach(runScript);
     (reply.init || []).forEach(runScript);
@@ -128,7 +155,7 @@
 
   function sendNext() {
     if (busy || queue.length === 0) return;
-    if (holdForNumbers()) return;
+    restoreHiddenNumbers();
     var next = queue.shift();
     var data = fields(next.id, next.event);
     lock();
@@ -173,7 +200,8 @@
   /* Number edits (data-vs-number): the server's rules and messages (EditNumber.h). A
    * number text is an optional minus, digits and at most one decimal comma or point;
    * blanks alone pass. The edit's validity holds the message while the text breaks a
-   * rule, and no event leaves with it. */
+   * rule. Events still leave with it: only an event that reads the edit is refused, by
+   * the server, with the same message. */
   var BLANKS = /^[\x00-\x20]+|[\x00-\x20]+$/g;
   var WHOLE = /^-?\d+$/;
   var NUMBER = /^-?(\d+[.,]?\d*|[.,]\d+)$/;
@@ -181,9 +209,11 @@
 
   function numberLimit(text) { return text.replace('.', ','); }
 
-  function numberRefusal(el) {
-    var text = el.value.replace(BLANKS, '');
-    if (text === '' || el.value === serverNumbers[el.id]) return '';
+  // Why the edit refuses its text (or `posted`); empty when it takes it.
+  function numberRefusal(el, posted) {
+    var raw = posted === undefined ? el.value : posted;
+    var text = raw.replace(BLANKS, '');
+    if (text === '' || raw === serverNumbers[el.id]) return '';
     var whole = el.getAttribute('data-vs-number') === 'whole';
     var value = Number(text.replace(',', '.'));
     if (whole && (!WHOLE.test(text) || !isFinite(value))) return 'Digite um número inteiro, só com algarismos.';
@@ -213,33 +243,22 @@
     checkNumber(el);
   }
 
-  // The first edit sent with events whose text breaks its rules. One that cannot be seen
-  // (in a closed dialog) takes the server's text back instead of holding every event up.
-  function refusedNumberEdit() {
-    for (var i = 0; i < page.submit.length; i++) {
-      var el = byId(page.submit[i]);
-      if (!el || el.disabled || el.readOnly || !el.hasAttribute('data-vs-number') || !numberRefusal(el)) continue;
-      if (el.getClientRects().length > 0) return el;
+  // An edit out of sight (in a closed dialog) whose text breaks its rules takes the
+  // server's text back: nobody can mend it there.
+  function restoreHiddenNumbers() {
+    page.submit.forEach(function (id) {
+      var el = byId(id);
+      if (!el || el.disabled || el.readOnly || !el.hasAttribute('data-vs-number') || shown(el) || !numberRefusal(el)) return;
       el.value = serverNumbers[el.id];
       checkNumber(el);
-    }
-    return null;
+    });
   }
 
-  // The server would refuse the event too: nothing goes out until the value is mended.
-  function holdForNumbers() {
-    var refused = refusedNumberEdit();
-    if (!refused) return false;
-    queue = [];
-    setFocus(refused.id);
-    refused.reportValidity();
-    return true;
-  }
-
-  // The server took the posted texts: they are its own now.
+  // The server took the posted texts: those the rules accept are its own now.
   function numbersTaken(data) {
     Object.keys(serverNumbers).forEach(function (id) {
-      if (id in data && byId(id)) numberFromServer(byId(id), data[id]);
+      var el = byId(id);
+      if (id in data && el && !numberRefusal(el, data[id])) numberFromServer(el, data[id]);
     });
   }
 
@@ -263,7 +282,8 @@
   }
 
   function wireNumber(el) {
-    serverNumbers[el.id] = el.value;
+    // Drawn while holding a text it refuses, the edit names its own text apart.
+    serverNumbers[el.id] = el.hasAttribute('data-vs-own') ? el.getAttribute('data-vs-own') : el.value;
     el.addEventListener('beforeinput', function (e) {
       // Letters and other signs never belong to a number; separators are left to the check.
       if (e.inputType === 'insertText' && e.data && /[^0-9.,-]/.test(e.data)) e.preventDefault();

@@ -264,6 +264,7 @@
     }
 
     $(document).on('show.bs.modal', escondeAguarde);
+    preparaFocoDosDialogos();
 
     // The answer of an event has been applied; one that opens another page keeps the
     // overlay until that page replaces this one.
@@ -307,6 +308,28 @@
       padrao.defaultFontFamily = window.getComputedStyle(document.documentElement).fontFamily;
       padrao.defaultFontColor = '#8d9498';
     }
+  }
+
+  /* ---------- focus of a dialog ---------- */
+
+  // Bootstrap gives the focus to a modal itself once its fade ends. A field of the modal
+  // that already has it (the one the server named takes it as soon as it shows, and the
+  // user may be typing into it) keeps it: taking it away would lose keys and set off the
+  // field's change event. The focus guard of an open modal is untouched.
+  function preparaFocoDosDialogos() {
+    $(document).on('show.bs.modal', function (evento) {
+      var modal = evento.target;
+      modal.focus = function () {
+        var ativo = document.activeElement;
+        if (ativo !== modal && modal.contains(ativo)) {
+          return;
+        }
+        HTMLElement.prototype.focus.apply(modal, arguments);
+      };
+    });
+    $(document).on('shown.bs.modal hidden.bs.modal', function (evento) {
+      delete evento.target.focus;
+    });
   }
 
   function preparaDicas() {

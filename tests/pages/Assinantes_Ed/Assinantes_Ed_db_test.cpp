@@ -248,7 +248,7 @@ TEST_F(Assinantes_EdTest, TheChecksRunInOrderAndTheFirstFailureMarksItsGroup)
     // letters are refused by the edit before any check runs, and nothing is written.
     AbreEditor("CRUD|I|");
     for (const auto& [edit, texto] : {std::pair{"EDTASS_CPFCNPJ", "111.444.777-35"}, {"EDTMUN_CODIGO", "35a"}}) {
-        const auto recusa = EnviaEvento("BTNSALVAR", "click", Com(kValido, {{edit, texto}}), 400);
+        const auto recusa = EnviaEvento("BTNSALVAR", "click", Com(kValido, {{edit, texto}}));
         EXPECT_EQ(recusa.at("focus"), edit);
     }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "3");
@@ -342,6 +342,24 @@ TEST_F(Assinantes_EdTest, CancelReturnsToTheListWithoutWriting)
     EXPECT_EQ(Coluna("ASS_DATAULTIMAALTERACAO", 7), "2021-01-02 03:04:05");
 }
 
+// The CPF/CNPJ edit takes digits only; a punctuated number (pasted) stays in it as the
+// browser shows it. The save reads it and fails with the edit's sentence on it; the
+// events that do not read it run.
+TEST_F(Assinantes_EdTest, APunctuatedCpfFailsOnlyTheEventsThatReadIt)
+{
+    AbreEditor("CRUD|I|");
+    const Campos pontuado = Com(kValido, {{"EDTASS_CPFCNPJ", "11.222.333/0001-81"}});
+    EXPECT_EQ(EnviaEvento("BTNSALVAR", "click", pontuado),
+              nlohmann::json({{"error", "Digite um número inteiro, só com algarismos."}, {"focus", "EDTASS_CPFCNPJ"}}));
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "3");
+
+    EXPECT_TRUE(TemScript(EnviaEvento("BTNBUSCARMUNICIPIO", "click"), "$('#ModalBuscaMunicipio').modal('show');"));
+    EnviaEvento("EDTASS_NOME", "change");
+    Salva(Com(pontuado, {{"EDTASS_CPFCNPJ", "11222333000181"}}));  // mended, it is read again
+    EXPECT_TRUE(ListaAberta());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "4");
+}
+
 TEST_F(Assinantes_EdTest, TheCodeLookupFillsOrClearsNameAndState)
 {
     AbreEditor("CRUD|I|");
@@ -355,7 +373,8 @@ TEST_F(Assinantes_EdTest, TheCodeLookupFillsOrClearsNameAndState)
         EXPECT_EQ(Enviado(resposta, "EDTMUN_UF"), "") << codigo;
         EXPECT_EQ(Edit("edtMUN_CODIGO").Text(), codigo);  // the code stays as typed
     }
-    EnviaEvento("EDTMUN_CODIGO", "change", {{"EDTMUN_CODIGO", "abc"}}, 400);  // the edit takes digits only
+    EXPECT_EQ(EnviaEvento("EDTMUN_CODIGO", "change", {{"EDTMUN_CODIGO", "abc"}}).value("focus", ""), "EDTMUN_CODIGO")
+        << "the edit takes digits only";
 }
 
 TEST_F(Assinantes_EdTest, APickFromTheSearchFillsTheMunicipalityAndClosesTheDialog)

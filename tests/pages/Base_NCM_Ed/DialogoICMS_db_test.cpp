@@ -501,36 +501,53 @@ TEST_F(DialogoICMSTest, AWriteTheDatabaseRefusesTellsTheUserAndWritesNothing)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM WHERE NCM_CODIGO = '22029900'"), "0");
 }
 
-TEST_F(DialogoICMSTest, InputTheEditsAndCombosDoNotOfferIsRefusedBeforeAnythingIsWritten)
+// A number the edit refuses stays in it, as the browser shows it; the save reads every
+// number edit of the dialog (the hidden ones too) and fails on the first refused one,
+// with its sentence, before anything is written.
+TEST_F(DialogoICMSTest, ANumberTheEditsRefuseFailsTheSaveBeforeAnythingIsWritten)
 {
-    const std::vector<std::pair<std::string, Valores>> casos = {
-        {"EDTICM_ALIQUOTA", {{"EDTICM_ALIQUOTA", "dezoito"}}},
-        {"EDTICM_ALIQUOTA", {{"EDTICM_ALIQUOTA", "-1"}}},
-        {"EDTICM_ALIQUOTA", {{"EDTICM_ALIQUOTA", "100,01"}}},
-        {"EDTICM_ALIQUOTA", {{"EDTICM_ALIQUOTA", "18,555"}}},
-        {"EDTICM_ALIQUOTA", {{"EDTICM_ALIQUOTA", "1.234,5"}}},
-        {"EDTICM_ALIQUOTAMVA", {{"EDTICM_ALIQUOTAMVA", "200,5"}}},
-        {"EDTIPI_ALIQUOTA", {{"EDTIPI_ALIQUOTA", "1e3"}}},
-        {"EDTICM_CST", {{"EDTICM_CST", "25"}}},
-        {"EDTIPI_CST", {{"EDTIPI_CST", "x"}}},
-        {"EDTTIC_UF", {{"EDTTIC_UF", "27"}}},
+    const struct {
+        std::string controle, valor, mensagem;
+    } casos[] = {
+        {"EDTICM_ALIQUOTA", "dezoito", "Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5)."},
+        {"EDTICM_ALIQUOTA", "-1", "Digite um número de 0 a 100."},
+        {"EDTICM_ALIQUOTA", "100,01", "Digite um número de 0 a 100."},
+        {"EDTICM_ALIQUOTA", "18,555", "Digite no máximo 2 casas decimais."},
+        {"EDTICM_ALIQUOTA", "1.234,5", "Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5)."},
+        {"EDTICM_ALIQUOTAMVA", "200,5", "Digite um número de 0 a 200."},
+        {"EDTIPI_ALIQUOTA", "1e3", "Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5)."},
     };
     AbreEditor("CRUD|E|22030000");
     EnviaEvento("BTNINCLUIICMS", "click");
     const std::string antes = Regras();
-    for (const auto& [controle, mais] : casos) {
-        SCOPED_TRACE(mais.front().second);
-        const auto resposta = Salva(Com(SaidaCST00(), mais), 400);
+    // Every number edit of the dialog as the browser sends it, one of them refused.
+    const Valores numeros = {{"EDTICM_ALIQUOTAMVA", "0"}, {"EDTIPI_ALIQUOTA", "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.controle + "=" + c.valor);
+        const auto resposta = Salva(Com(Com(SaidaCST00(), numeros), {{c.controle, c.valor}}));
+        EXPECT_EQ(resposta, nlohmann::json({{"error", c.mensagem}, {"focus", c.controle}}));
+    }
+    EXPECT_EQ(Regras(), antes);
+
+    // The largest values the edits take are written.
+    Salva(Com(Com(SaidaCST00(), numeros), {{"EDTICM_ALIQUOTA", "100"}}));
+    EXPECT_EQ(Valor("SELECT ICM_ALIQUOTA FROM NCM_TRIBUTACAO_ICMSIPI WHERE TIC_UF = 'MG' AND TIC_TIPOTRANSACAO = 3"),
+              "100");
+}
+
+TEST_F(DialogoICMSTest, ChoicesTheCombosDoNotOfferAreRefusedBeforeAnyValueIsApplied)
+{
+    AbreEditor("CRUD|E|22030000");
+    EnviaEvento("BTNINCLUIICMS", "click");
+    const std::string antes = Regras();
+    for (const auto& [controle, valor] : Valores{{"EDTICM_CST", "25"}, {"EDTIPI_CST", "x"}, {"EDTTIC_UF", "27"}}) {
+        SCOPED_TRACE(controle + "=" + valor);
+        const auto resposta = Salva(Com(SaidaCST00(), {{controle, valor}}), 400);
         EXPECT_EQ(resposta.value("focus", ""), controle);
         EXPECT_FALSE(resposta.value("error", "").empty());
     }
     EXPECT_EQ(Regras(), antes);
     EXPECT_EQ(Combo("edtICM_CST").ItemIndex(), -1) << "a refused event applies no value";
-
-    // The largest values the edits take are written.
-    Salva(Com(SaidaCST00(), {{"EDTICM_ALIQUOTA", "100"}}));
-    EXPECT_EQ(Valor("SELECT ICM_ALIQUOTA FROM NCM_TRIBUTACAO_ICMSIPI WHERE TIC_UF = 'MG' AND TIC_TIPOTRANSACAO = 3"),
-              "100");
 }
 
 }  // namespace

@@ -375,17 +375,53 @@ TEST_F(DialogoPISTest, AFailedStatementKeepsTheDialogOpenSaysSoAndWritesNothing)
     EXPECT_EQ(Linha("22029900", 1, 3, 1), "06|0.00|06|0.00|ABCDE|");
 }
 
-TEST_F(DialogoPISTest, RatesAndCSTsTheDialogDoesNotOfferAreRefusedBeforeTheHandler)
+// A rate the edit refuses stays in it, as the browser shows it: the save, which reads it,
+// fails with the edit's sentence on it and writes nothing; the events that do not read it
+// (a CST chosen, the cancel) run.
+TEST_F(DialogoPISTest, ARateTheEditRefusesFailsOnlyTheSaveWithItsSentence)
 {
     AbreEditor("CRUD|E|22030000");
     EnviaEvento("BTNINCLUIPIS", "click");
     const std::string antes = Regras();
-    const std::vector<std::pair<std::string, std::string>> recusados = {
-        {"EDTPIS_ALIQUOTA", "abc"},     {"EDTPIS_ALIQUOTA", "-1"},       {"EDTCOF_ALIQUOTA", "100,01"},
-        {"EDTCOF_ALIQUOTA", "1e3"},     {"EDTPIS_ALIQUOTA", "1.234,56"}, {"EDTPIS_ALIQUOTA", "0,655"},
-        {"EDTPIS_CST", "33"},           {"EDTCOF_CST", "x"},             {"EDTTPC_TIPOTRANSACAO", "3"},
+    const struct {
+        std::string controle, valor, mensagem;
+    } recusados[] = {
+        {"EDTPIS_ALIQUOTA", "abc", "Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5)."},
+        {"EDTPIS_ALIQUOTA", "-1", "Digite um número de 0 a 100."},
+        {"EDTCOF_ALIQUOTA", "100,01", "Digite um número de 0 a 100."},
+        {"EDTCOF_ALIQUOTA", "1e3", "Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5)."},
+        {"EDTPIS_ALIQUOTA", "1.234,56", "Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5)."},
+        {"EDTPIS_ALIQUOTA", "0,6555", "Digite no máximo 2 casas decimais."},
     };
-    for (const auto& [controle, valor] : recusados) {
+    for (const auto& r : recusados) {
+        SCOPED_TRACE(r.controle + "=" + r.valor);
+        auto regra = Regra("2", "01", "1,65", "7,60", "");
+        for (auto& [controle, valor] : regra)
+            if (controle == r.controle) valor = r.valor;
+        const auto resposta = Salva(regra);
+        EXPECT_EQ(resposta, nlohmann::json({{"error", r.mensagem}, {"focus", r.controle}}));
+    }
+    EXPECT_EQ(Regras(), antes);
+
+    // The PIS rate still holds "0,6555": choosing the COFINS CST shows or hides its rate.
+    auto resposta = EnviaEvento("EDTCOF_CST", "change", {{"EDTCOF_CST", Indice("edtCOF_CST", "04")}});
+    EXPECT_TRUE(TemInit(resposta, Exibe("dvCOF_ALIQUOTA", false)));
+    EXPECT_EQ(Salva({}).value("focus", ""), "EDTPIS_ALIQUOTA");
+    EXPECT_TRUE(TemScriptIgual(EnviaEvento("BTNCANCELARPIS", "click"), kFecha));
+
+    // A comma is the decimal separator the edits read.
+    EnviaEvento("BTNINCLUIPIS", "click");
+    EXPECT_TRUE(TemScriptIgual(Salva(Regra("2", "01", "1,65", "7,60", "")), kFecha));
+    EXPECT_EQ(Linha("22030000", 1, 3, 2), "01|1.65|01|7.60||");
+}
+
+TEST_F(DialogoPISTest, CSTsTheDialogDoesNotOfferAreRefusedBeforeTheHandler)
+{
+    AbreEditor("CRUD|E|22030000");
+    EnviaEvento("BTNINCLUIPIS", "click");
+    const std::string antes = Regras();
+    for (const auto& [controle, valor] : std::vector<std::pair<std::string, std::string>>{
+             {"EDTPIS_CST", "33"}, {"EDTCOF_CST", "x"}, {"EDTTPC_TIPOTRANSACAO", "3"}}) {
         SCOPED_TRACE(controle + "=" + valor);
         const auto resposta = Salva({{"EDTTPC_CODIGORECEITA", "Z"}, {controle, valor}}, 400);
         EXPECT_EQ(resposta.value("focus", ""), controle);
@@ -393,9 +429,6 @@ TEST_F(DialogoPISTest, RatesAndCSTsTheDialogDoesNotOfferAreRefusedBeforeTheHandl
     }
     EXPECT_EQ(Regras(), antes);
     EXPECT_EQ(Edit("edtTPC_CODIGORECEITA").Text(), "") << "a refused event applies no value";
-    // A comma is the decimal separator the edits read.
-    EXPECT_TRUE(TemScriptIgual(Salva(Regra("2", "01", "1,65", "7,60", "")), kFecha));
-    EXPECT_EQ(Linha("22030000", 1, 3, 2), "01|1.65|01|7.60||");
 
     // Rates posted for a CST that shows no rate field (the page empties them as the CST
     // is chosen, a forged event does not): the rule is written with rate 0.

@@ -1,5 +1,6 @@
 // Browser tests of the subscriber editor on the demo data: a new subscriber whose
-// municipality is picked in the search dialog, and an invalid CNPJ refused on its group.
+// municipality is picked in the search dialog, an invalid CNPJ refused on its group, and a
+// punctuated CPF that holds up only the save.
 //   node assinantes_ed.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
 import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao, livre } from './aplicacao.mjs';
@@ -87,6 +88,42 @@ test('an invalid CNPJ is refused with its message on its group', async () => {
   await page.fill('#EDTASS_CPFCNPJ', '11222333000181');
   await page.focus('#EDTASS_NOME');
   await page.waitForFunction(() => document.getElementById('dvASS_CPFCNPJ').className === 'form-group');
+  await page.close();
+});
+
+// Pasted (no key-up strips it), the punctuation stays in the edit, which refuses it:
+// only the save reads it.
+test('a CPF pasted with its punctuation holds up only the save', async () => {
+  const antes = app.valor('SELECT COUNT(*) FROM ASSINANTES');
+  const page = await novoAssinante();
+  const alertas = [];
+  page.on('dialog', (dialog) => alertas.push(dialog.message()));
+  await preenche(page, '#EDTASS_NOME', 'Loja Colada');
+  await page.$eval('#EDTASS_CPFCNPJ', (edit) => {  // a paste: one input, no key-up
+    edit.focus();
+    edit.value = '11.222.333/0001-81';
+    edit.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
+    edit.blur();
+  });
+  await livre(page);
+  assert.equal(await page.inputValue('#EDTASS_CPFCNPJ'), '11.222.333/0001-81');
+
+  await page.click('#BTNBUSCARMUNICIPIO');
+  await page.waitForFunction(() => document.activeElement.matches('#psqMunicipio_filter input'));  // shown
+  await page.click('#ModalBuscaMunicipio button.close');
+  await page.waitForSelector('#ModalBuscaMunicipio', { state: 'hidden' });
+
+  await livre(page);
+  await page.click('#BTNSALVAR');
+  await page.waitForFunction(() => document.activeElement.id === 'EDTASS_CPFCNPJ');
+  await livre(page);
+  assert.equal(await page.$eval('#EDTASS_CPFCNPJ', (el) => el.validationMessage),
+    'Digite um número inteiro, só com algarismos.');
+  assert.equal(app.valor('SELECT COUNT(*) FROM ASSINANTES'), antes);
+
+  await page.click('#BTNCANCELAR');
+  await page.waitForSelector('[data-vs-pagina="Assinantes"]', { state: 'attached' });
+  assert.deepEqual(alertas, []);
   await page.close();
 });
 

@@ -1,7 +1,8 @@
 // Browser tests of the NCM editor on the demo data: opening an NCM from the list, deleting
 // a barcode after the confirmation, the barcode dialog refusing a code that another NCM
-// files before it files a new one, a PIS/COFINS rule's rates edited, and a new NCM created
-// through its first barcode after the dialog sent the user back to a missing or taken code.
+// files before it files a new one, a PIS/COFINS rule's rates edited, the dialogs' focus, a
+// refused rate that holds up only the save, and a new NCM created through its first barcode
+// after the dialog sent the user back to a missing or taken code.
 //   node editor_ncm.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
 import {
@@ -101,6 +102,86 @@ test('a stored PIS/COFINS rule is edited and the listing shows its new rates', a
   assert.match(await page.textContent(linha), /02\s*2,10\s*02\s*9,65/);
   assert.equal(app.valor(`SELECT CONCAT(PIS_ALIQUOTA, '|', COF_ALIQUOTA) FROM NCM_TRIBUTACAO_PISCOFINS
     WHERE NCM_CODIGO = '22030000' AND TPC_TIPOOPERACAO = 1 AND TPC_REGIME = 3 AND TPC_TIPOTRANSACAO = 1`), '2.10|9.65');
+  await page.close();
+});
+
+// Selects the option of a combo whose text begins with `inicio`; the change event goes out.
+const escolhe = (page, seletor, inicio) => page.$eval(seletor, (combo, texto) => {
+  combo.selectedIndex = [...combo.options].findIndex((o) => o.text.startsWith(texto));
+  combo.dispatchEvent(new Event('change'));
+}, inicio);
+
+// Bootstrap gives a modal the focus when its fade ends; the field the dialog names must
+// have it by then, and keep it.
+test('each dialog opens with the focus on its field, and keys typed during its fade land there', async () => {
+  const page = await editorDaCerveja();
+  const erros = [];
+  page.on('pageerror', (erro) => erros.push(erro.message));
+  page.on('console', (m) => { if (m.type() === 'error') erros.push(m.text()); });
+  await page.evaluate(() => $(document).on('shown.bs.modal', (e) => { window.mostrado = e.target.id; }));
+  const dialogos = [
+    ['#BTNINCLUIICMS', 'ModalCadICMS', 'EDTTIC_TIPOTRANSACAO', '#BTNCANCELARICMS'],
+    ['#BTNINCLUIPIS', 'ModalCadPIS', 'EDTTPC_TIPOTRANSACAO', '#BTNCANCELARPIS'],
+    [`#dtTribPIS button[onclick*="'PIS;22030000;1;3;1'"][data-original-title="Editar"]`, 'ModalCadPIS', 'EDTPIS_CST',
+      '#BTNCANCELARPIS'],
+    ['#BTNINCLUIGTIN', 'ModalGTIN', 'EDTGTI_CODIGO', '#BTNCANCELARGTIN', '7891'],
+    ['#dtGTIN button[onclick*="7891000100011"][data-original-title="Editar"]', 'ModalGTIN', 'EDTGTI_DESCRICAO',
+      '#BTNCANCELARGTIN', ' GELADA'],
+  ];
+  for (const [botao, modal, campo, cancelar, teclas] of dialogos) {
+    await page.evaluate(() => { window.mostrado = null; });
+    await clica(page, botao);
+    await page.waitForFunction((id) => document.activeElement.id === id, campo, { timeout: 3000 });
+    const antes = teclas ? await page.inputValue(`#${campo}`) : '';
+    if (teclas) {
+      await page.keyboard.press('End');
+      await page.keyboard.type(teclas.slice(0, 2));
+    }
+    await page.waitForFunction((id) => window.mostrado === id, modal);
+    await page.waitForTimeout(100);
+    assert.equal(await page.evaluate(() => document.activeElement.id), campo, modal);
+    if (teclas) {  // the caret stayed where the keys left it
+      await page.keyboard.type(teclas.slice(2));
+      assert.equal(await page.inputValue(`#${campo}`), antes + teclas.toUpperCase());
+    }
+    await clica(page, cancelar);
+    await page.waitForSelector(`#${modal}`, { state: 'hidden' });
+  }
+  assert.deepEqual(erros, []);
+  await page.close();
+});
+
+// The rate's text goes out with every event; only the save, which reads it, is refused.
+test('a rate with too many decimals holds up only the save, with its message on the rate', async () => {
+  const page = await editorDaCerveja();
+  const alertas = [];
+  page.on('dialog', (dialog) => alertas.push(dialog.message()));
+  page.on('console', (m) => { if (m.type() === 'error') alertas.push(m.text()); });
+  const chave = 'PIS;22030000;1;3;1';
+  const gravada = `SELECT CONCAT(PIS_ALIQUOTA, '|', COF_CST) FROM NCM_TRIBUTACAO_PISCOFINS
+    WHERE NCM_CODIGO = '22030000' AND TPC_TIPOOPERACAO = 1 AND TPC_REGIME = 3 AND TPC_TIPOTRANSACAO = 1`;
+  const antes = app.valor(gravada);
+  await clica(page, `#dtTribPIS button[onclick*="'${chave}'"][data-original-title="Editar"]`);
+  await page.waitForSelector('#ModalCadPIS.show');
+  await livre(page);
+  await page.fill('#EDTPIS_ALIQUOTA', '2,3456');
+  assert.equal(await page.$eval('#EDTPIS_ALIQUOTA', (el) => el.validationMessage), 'Digite no máximo 2 casas decimais.');
+
+  await escolhe(page, '#EDTCOF_CST', '04');  // no rate
+  await page.waitForSelector('#dvCOF_ALIQUOTA', { state: 'hidden' });
+  await escolhe(page, '#EDTCOF_CST', '01');
+  await page.waitForSelector('#dvCOF_ALIQUOTA', { state: 'visible' });
+
+  await clica(page, '#BTNSALVARPIS');
+  await page.waitForFunction(() => document.activeElement.id === 'EDTPIS_ALIQUOTA');
+  await livre(page);
+  assert.ok(await page.isVisible('#ModalCadPIS'));
+  assert.equal(await page.inputValue('#EDTPIS_ALIQUOTA'), '2,3456');
+  assert.equal(app.valor(gravada), antes);
+
+  await clica(page, '#BTNCANCELARPIS');
+  await page.waitForSelector('#ModalCadPIS', { state: 'hidden' });
+  assert.deepEqual(alertas, []);
   await page.close();
 });
 

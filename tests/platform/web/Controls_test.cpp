@@ -167,13 +167,43 @@ TEST_F(Controls, NumberEditsReadNumbersWriteTheirTextAndCheckWhatIsPosted)
     auto* whole = form->FindControlAs<TIWEdit>("edtI");
     whole->SetNumber(2.5);
     EXPECT_EQ(whole->Text(), "3");  // rounded to the edit's rules
-    EXPECT_EQ(whole->PostedValueRefusal("1.5"), "Digite um número inteiro, só com algarismos.");
-    EXPECT_EQ(whole->PostedValueRefusal("11"), "Digite um número menor ou igual a 10.");
-    EXPECT_EQ(whole->PostedValueRefusal("7"), "");
+
+    // A posted text the rules refuse is held, and reading it fails until it is mended.
+    const struct {
+        std::string posted, refusal;
+    } posts[] = {{"1.5", "Digite um número inteiro, só com algarismos."},
+                 {"11", "Digite um número menor ou igual a 10."},
+                 {"7", ""}};
+    for (const auto& p : posts) {
+        whole->ApplyPostedValue(p.posted);
+        EXPECT_EQ(whole->Refusal(), p.refusal) << p.posted;
+        if (p.refusal.empty()) {
+            EXPECT_EQ(whole->Text(), p.posted);
+            continue;
+        }
+        try {
+            (void)whole->AsNumber();
+            ADD_FAILURE() << p.posted << " was read";
+        } catch (const ERefusedEditValue& e) {
+            EXPECT_EQ(std::string(e.what()), p.refusal);
+            EXPECT_EQ(e.Control(), "EDTI");
+        }
+        EXPECT_THROW((void)whole->Text(), ERefusedEditValue);
+    }
     whole->SetText("99");
-    EXPECT_EQ(whole->PostedValueRefusal("99"), "");  // the server's own text
-    EXPECT_EQ(form->FindControlAs<TIWEdit>("edtR")->PostedValueRefusal("x"), "");  // not applied anyway
-    EXPECT_EQ(form->FindControlAs<TIWEdit>("edtT")->PostedValueRefusal("x"), "");
+    whole->ApplyPostedValue("12");
+    whole->ApplyPostedValue("99");
+    EXPECT_EQ(whole->AsNumber(), 99);  // the server's own text, sent back after a refused one
+    whole->ApplyPostedValue("1,5");
+    whole->SetReadOnly(true);  // nobody could mend it now
+    EXPECT_EQ(whole->Text(), "99");
+    EXPECT_TRUE(whole->Changed(TControlProp::Value));
+    auto* readOnly = form->FindControlAs<TIWEdit>("edtR");
+    readOnly->ApplyPostedValue("x");  // not applied
+    EXPECT_EQ(readOnly->Refusal(), "");
+    auto* text = form->FindControlAs<TIWEdit>("edtT");
+    text->ApplyPostedValue("x");
+    EXPECT_EQ(text->Text(), "x");
 }
 
 TEST_F(Controls, EveryEventOfAFormTextGoesToThePageUnderItsProtocolName)

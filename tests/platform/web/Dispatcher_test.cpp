@@ -61,11 +61,12 @@ protected:
         return page;
     }
 
-    // The start of the next event's body: a click on BTNAPLICAR with the page's track
-    // number and a sequence number above the ones sent before.
-    std::string Head()
+    // The start of the next event's body: a click on BTNAPLICAR (or `control`'s `event`)
+    // with the page's track number and a sequence number above the ones sent before.
+    std::string Head(const std::string& control = "BTNAPLICAR", const std::string& event = "click")
     {
-        return "vs_track=" + track_ + "&vs_seq=" + std::to_string(++sequence_) + "&vs_control=BTNAPLICAR&vs_event=click";
+        return "vs_track=" + track_ + "&vs_seq=" + std::to_string(++sequence_) + "&vs_control=" + control +
+               "&vs_event=" + event;
     }
     std::string track_;
     unsigned long long sequence_ = 0;
@@ -181,32 +182,58 @@ TEST_F(Dispatcher, ASessionAnswersOnlyTheBrowserHoldingItsCookie)
     EXPECT_EQ(Call("GET", page).status, 200u);
 }
 
-TEST_F(Dispatcher, ARefusedEventLeavesEveryPostedValueUnapplied)
+TEST_F(Dispatcher, AComboIndexOutOfRangeLeavesEveryPostedValueUnapplied)
 {
     const std::string page = NewPage();
 
     // The edit's value comes before the bad one: the whole event is refused, with a
     // sentence for the user and the focus on the control.
-    const struct {
-        std::string fields, error, focus;
-    } refused[] = {
-        {"&EDTNOME=Parcial&CMBSTATUS=7", "A opção escolhida não está na lista.", "CMBSTATUS"},
-        {"&EDTNOME=Parcial&EDTQTD=1.5", "Digite um número inteiro, só com algarismos.", "EDTQTD"},
-        {"&EDTNOME=Parcial&EDTQTD=1e3", "Digite um número inteiro, só com algarismos.", "EDTQTD"},
-        {"&EDTNOME=Parcial&EDTQTD=1000", "Digite um número de 0 a 999.", "EDTQTD"},
-        {"&EDTNOME=Parcial&EDTVALOR=18,555", "Digite no máximo 2 casas decimais.", "EDTVALOR"},
-        {"&EDTNOME=Parcial&EDTVALOR=1.234,56",
-         "Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5).", "EDTVALOR"},
-    };
-    for (const auto& r : refused) {
-        const auto answer = Call("POST", page + "event", Head() + r.fields);
-        EXPECT_EQ(answer.status, 400u) << r.fields;
-        EXPECT_EQ(answer.body, nlohmann::ordered_json({{"error", r.error}, {"focus", r.focus}}).dump()) << r.fields;
-    }
+    const auto answer = Call("POST", page + "event", Head() + "&EDTNOME=Parcial&CMBSTATUS=7");
+    EXPECT_EQ(answer.status, 400u);
+    EXPECT_EQ(answer.body, R"({"error":"A opção escolhida não está na lista.","focus":"CMBSTATUS"})");
 
     const auto event = Call("POST", page + "event", Head());
     ASSERT_EQ(event.status, 200u) << event.body;
     EXPECT_EQ(nlohmann::json::parse(event.body)["updates"].back()["text"], "Olá,  <b>");
+}
+
+// A number edit takes any posted text; only the events that read one it refuses fail,
+// with its sentence and the focus on it (an answer, not an HTTP error: the user's typing
+// is no fault of the request), and nothing they would have sent goes out.
+TEST_F(Dispatcher, AnEditHoldingARefusedNumberFailsOnlyTheEventsThatReadIt)
+{
+    const std::string page = NewPage();
+    const struct {
+        std::string control, event, fields, error;
+    } refused[] = {
+        {"EDTQTD", "change", "&EDTQTD=1.5", "Digite um número inteiro, só com algarismos."},
+        {"EDTQTD", "change", "&EDTQTD=1e3", "Digite um número inteiro, só com algarismos."},
+        {"EDTQTD", "change", "&EDTQTD=1000", "Digite um número de 0 a 999."},
+        {"BTNAPLICAR", "click", "&EDTVALOR=18,555", "Digite no máximo 2 casas decimais."},
+        {"BTNAPLICAR", "click", "&EDTVALOR=1.234,56",
+         "Digite um número, com vírgula antes das casas decimais (por exemplo: 18,5)."},
+    };
+    for (const auto& r : refused) {
+        const std::string focus = r.fields.substr(1, r.fields.find('=') - 1);
+        const auto answer = Call("POST", page + "event", Head(r.control, r.event) + r.fields);
+        EXPECT_EQ(answer.status, 200u) << r.fields;
+        EXPECT_EQ(answer.body, nlohmann::ordered_json({{"error", r.error}, {"focus", focus}}).dump()) << r.fields;
+    }
+
+    // The click reads the name and the value, not the quantity: it runs with the quantity
+    // still refused, and the next event of the quantity's own still fails.
+    auto event = Call("POST", page + "event", Head() + "&EDTNOME=Ana&EDTVALOR=2&EDTQTD=1.5");
+    ASSERT_EQ(event.status, 200u) << event.body;
+    const auto reply = nlohmann::json::parse(event.body);
+    EXPECT_EQ(reply["updates"][1], nlohmann::json::parse(R"({"id":"EDTVALOR","value":"4"})"));
+    EXPECT_EQ(reply["updates"].back()["text"], "Olá, Ana <b>");
+    EXPECT_EQ(reply["alerts"], nlohmann::json::parse(R"(["Aviso!"])"));
+    EXPECT_EQ(Call("POST", page + "event", Head("EDTQTD", "change")).body.rfind("{\"error\":", 0), 0u);
+
+    // Mended, it reads again.
+    event = Call("POST", page + "event", Head("EDTQTD", "change") + "&EDTQTD=15");
+    ASSERT_EQ(event.status, 200u) << event.body;
+    EXPECT_EQ(nlohmann::json::parse(event.body)["updates"].back()["text"], "qtd=15");
 }
 
 TEST_F(Dispatcher, NumberEditsTakeTheDecimalCommaAndTheServersOwnText)
@@ -220,9 +247,13 @@ TEST_F(Dispatcher, NumberEditsTakeTheDecimalCommaAndTheServersOwnText)
     // A text the server wrote passes even where the rules would refuse it from the user.
     ASSERT_EQ(Call("GET", page + "callback/Muda").body, "ok");
     ASSERT_EQ(Call("POST", page + "event", Head()).status, 200u);  // sends EDTQTD=5000 to the browser
-    event = Call("POST", page + "event", Head() + "&EDTQTD=5000");
+    event = Call("POST", page + "event", Head("EDTQTD", "change") + "&EDTQTD=5000");
     EXPECT_EQ(event.status, 200u) << event.body;
-    EXPECT_EQ(Call("POST", page + "event", Head() + "&EDTQTD=5001").status, 400u);
+    EXPECT_EQ(Call("POST", page + "event", Head("EDTQTD", "change") + "&EDTQTD=5001").body,
+              R"({"error":"Digite um número de 0 a 999.","focus":"EDTQTD"})");
+    // The browser may show the server's text again after a refused one.
+    event = Call("POST", page + "event", Head("EDTQTD", "change") + "&EDTQTD=5000");
+    EXPECT_FALSE(nlohmann::json::parse(event.body).contains("error")) << event.body;
 }
 
 namespace {

@@ -63,7 +63,7 @@ function watchEvents(page) {
   return posted;
 }
 
-test('a number edit takes the decimal comma, steps with the arrow keys and sends no value its rules refuse', async () => {
+test('a number edit takes the decimal comma, steps with the arrow keys and holds up only the events that read a refused value', async () => {
   const { page, alerts } = await openPage();
   const posted = watchEvents(page);
   await page.click('#EDTVALOR', { clickCount: 3 });
@@ -78,15 +78,21 @@ test('a number edit takes the decimal comma, steps with the arrow keys and sends
   await page.keyboard.press('ArrowUp');  // not past the maximum
   assert.equal(await page.inputValue('#EDTVALOR'), '100');
 
-  // Three decimals: the click sends nothing, the edit says why and takes the focus.
+  // Three decimals: the quantity's own event still runs; the click, which reads the
+  // value, is refused: the edit says why (no alert) and takes the focus.
   await page.fill('#EDTVALOR', '1,555');
+  assert.equal(await page.$eval('#EDTVALOR', (el) => el.matches(':invalid')), true);
+  await page.fill('#EDTQTD', '12');
+  await page.click('#EDTNOME');
+  await page.waitForFunction(() => document.getElementById('LBLMSG').textContent === 'qtd=12');
   const sent = posted.length;
   await page.click('#BTNAPLICAR');
-  await page.waitForTimeout(300);
-  assert.equal(posted.length, sent);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'EDTVALOR');
+  await page.waitForFunction(() => document.activeElement.id === 'EDTVALOR');
+  assert.equal(posted.length, sent + 1);
+  assert.ok(posted.at(-1).includes('EDTVALOR=1%2C555'));
   assert.equal(await page.$eval('#EDTVALOR', (el) => el.validationMessage), 'Digite no máximo 2 casas decimais.');
   assert.equal(await page.$eval('#EDTVALOR', (el) => el.matches(':invalid')), true);
+  assert.equal(await page.textContent('#LBLMSG'), 'qtd=12');
 
   // Mended, the same click goes out.
   await page.fill('#EDTVALOR', '1,55');
@@ -105,6 +111,8 @@ test('a number edit takes the decimal comma, steps with the arrow keys and sends
   await page.close();
 });
 
+// Each text goes out with an event that reads its edit: the quantity's change, the click
+// that doubles the value.
 test('the browser and the server give the same answer for every number text', async () => {
   const { page } = await openPage();
   const track = await page.evaluate(() => /"track":(\d+)/.exec(document.documentElement.innerHTML)[1]);
@@ -123,9 +131,10 @@ test('the browser and the server give the same answer for every number text', as
       return el.validationMessage;
     }, [id, text]);
     const server = await page.evaluate(async ([track, sequence, id, text]) => {
-      const body = new URLSearchParams({ vs_track: track, vs_seq: sequence, vs_control: 'EDTQTD', vs_event: 'change', [id]: text });
+      const [control, event] = id === 'EDTQTD' ? ['EDTQTD', 'change'] : ['BTNAPLICAR', 'click'];
+      const body = new URLSearchParams({ vs_track: track, vs_seq: sequence, vs_control: control, vs_event: event, [id]: text });
       const answer = await fetch(window.location.pathname + 'event', { method: 'POST', body });
-      return answer.status === 200 ? '' : (await answer.json()).error;
+      return (await answer.json()).error || '';
     }, [track, sequence, id, text]);
     assert.equal(browser, server, `${id}=${JSON.stringify(text)}`);
   }
