@@ -65,8 +65,11 @@ TUsoProcesso UsoDoProcesso(int pid)
     std::ifstream stat(pasta + "/stat");
     std::string linha;
     std::getline(stat, linha);
+    const auto fimDoNome = linha.rfind(')');
+    if (fimDoNome == std::string::npos || fimDoNome + 2 > linha.size())
+        return uso;  // no such process (none named: pid 0)
     // The fields after the command's name (which may hold blanks), from the third on.
-    std::istringstream campos(linha.substr(linha.rfind(')') + 2));
+    std::istringstream campos(linha.substr(fimDoNome + 2));
     std::vector<std::string> valores{std::istream_iterator<std::string>(campos), {}};
     if (valores.size() > 12)
         uso.cpuSegundos = static_cast<double>(std::stol(valores[11]) + std::stol(valores[12])) /
