@@ -76,6 +76,12 @@
   var pendingFocus = null;
   var FOCUS_WAIT_MS = 5000;
 
+  // The user (or a script) putting the focus elsewhere first drops the waiting focus; the
+  // dialog taking it for itself (Bootstrap at the end of its fade) does not.
+  document.addEventListener('focusin', function (e) {
+    if (pendingFocus && !e.target.contains(pendingFocus.el)) pendingFocus = null;
+  });
+
   function setFocus(id) {
     var el = byId(id);
     pendingFocus = null;
