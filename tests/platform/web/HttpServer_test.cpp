@@ -287,10 +287,11 @@ public:
         }
         return http::TextResponse(200, "ok");
     }
-    void WaitFor(int waiting)
+    // False when fewer requests than `waiting` came within 30 s.
+    bool WaitFor(int waiting)
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return waiting_ >= waiting; });
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return waiting_ >= waiting; });
     }
     void Open()
     {
@@ -353,7 +354,7 @@ TEST(HttpServerTest, BehindAProxyTheForwardedClientIsCounted)
         waiting.push_back(std::make_unique<TRawConnection>(server->Port()));
         waiting.back()->Send(from("198.51.100.1", "/espera"));
     }
-    gate.WaitFor(2);
+    EXPECT_TRUE(gate.WaitFor(2));
     TRawConnection third(server->Port());
     third.Send(from("198.51.100.1", "/"));
     EXPECT_EQ(third.Read().status, 503u);
@@ -371,6 +372,8 @@ TEST(HttpServerTest, WhenSlotsRunShortTheLongestIdleConnectionMakesRoom)
     TGate gate;
     auto server = StartServer([](http::ServerOptions& o) { o.maxConnections = 2; },
                               [&gate](const http::Request& request) { return gate.Handle(request); });
+    // Declared after the server: a failed check opens the gate before the server stops.
+    const auto opener = std::shared_ptr<void>(nullptr, [&gate](void*) { gate.Open(); });
     auto oldest = Served(server->Port());
     auto newer = Served(server->Port());
 
@@ -383,10 +386,13 @@ TEST(HttpServerTest, WhenSlotsRunShortTheLongestIdleConnectionMakesRoom)
 
     // Connections in the middle of a request are never closed for room: past the cap a
     // newcomer is refused, and the others go on.
+    // (The newcomer connects once the request is in the handler: before the server has read
+    // it, the kept-alive connection counts as idle and may be the one closed for room.)
     newer->Send("GET /espera HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(gate.WaitFor(1));
     TRawConnection busy(server->Port());
     busy.Send("GET /espera HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    gate.WaitFor(2);
+    ASSERT_TRUE(gate.WaitFor(2));
     const auto refused = HttpGet(server->Port(), "/");
     EXPECT_EQ(refused.status, 503u);
     EXPECT_EQ(refused.Header("retry-after"), "5");
