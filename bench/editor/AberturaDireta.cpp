@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/db/ParamScanner.h"
+#include "platform/rtl/Escape.h"
 
 namespace vs::bench {
 namespace {
@@ -26,24 +27,10 @@ constexpr char kCabecalhoGTIN[] =
     "<th style=\"width:150px\">EAN/GTIN</th><th>Produto</th><th style=\"width:100px\"></th></tr></thead><tbody>";
 constexpr char kFim[] = "</tbody></table>";
 
-void Html(std::string& out, std::string_view texto)
-{
-    for (const char c : texto) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
-        }
-    }
-}
-
 void Celula(std::string& out, std::string_view texto)
 {
     out += "<td>";
-    Html(out, texto);
+    vs::AppendHtmlEscaped(out, texto);
     out += "</td>";
 }
 
@@ -65,7 +52,7 @@ void Chave(std::string& out, std::string_view chave)
             script += '\\';
         script += c;
     }
-    Html(out, script);
+    vs::AppendHtmlEscaped(out, script);
 }
 
 void Acoes(std::string& out, std::string_view chave)
@@ -200,7 +187,7 @@ TListagens TAberturaDireta::Abre(const std::string& codigo)
     const int gtin = Roda(comandos_[3], codigo, [&](const TColunas& c) {
         std::string& out = listagens.gtin;
         out += "<tr><td><div align=\"center\" style=\"width:150px\">";
-        Html(out, c[1]);
+        vs::AppendHtmlEscaped(out, c[1]);
         out += "</div></td>";
         Celula(out, c[2]);
         chave.assign("GTIN;").append(c[0]).append(";").append(c[1]);
