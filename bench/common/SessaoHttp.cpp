@@ -17,6 +17,8 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 
 struct TSessaoHttp::TImpl {
+    static constexpr std::size_t kLeitura = 64 * 1024;  // what Beast's read takes at most per call
+
     asio::io_context io;
     beast::tcp_stream stream{io};
     beast::flat_buffer buffer;
@@ -35,6 +37,9 @@ struct TSessaoHttp::TImpl {
             pedido.prepare_payload();
         }
         http::write(stream, pedido);
+        // Beast reads no more than the buffer's free room at a time (at least 512 bytes):
+        // without room, a page of a megabyte took some 1,800 receive calls.
+        buffer.reserve(kLeitura);
         http::response<http::string_body> resposta;
         http::read(stream, buffer, resposta);
         for (const auto& campo : resposta.base()) {
@@ -85,8 +90,9 @@ std::string TSessaoHttp::Evento(const std::string& controle, const std::string& 
     const auto resposta = impl_->Pede(http::verb::post, url_ + "event", test::FormBody(campos));
     if (resposta.result_int() != 200)
         throw std::runtime_error("event " + controle + " failed: " + resposta.body());
+    static const std::regex enderecoNovo("\"url\":\"(/[^\"]+/)\"");
     std::smatch novoEndereco;  // the session moved (a sign-in)
-    if (std::regex_search(resposta.body(), novoEndereco, std::regex("\"url\":\"(/[^\"]+/)\"")))
+    if (std::regex_search(resposta.body(), novoEndereco, enderecoNovo))
         url_ = novoEndereco[1].str();
     return resposta.body();
 }
