@@ -1,6 +1,6 @@
 #include "platform/web/PageRenderer.h"
 
-#include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/rtl/Escape.h"
 #include "platform/rtl/Text.h"
@@ -9,8 +9,6 @@
 namespace vs {
 
 namespace {
-
-using json = nlohmann::ordered_json;
 
 // Position right after the start tag of `element` ("head"), or npos. Letters of
 // either case, as HTML reads them.
@@ -25,6 +23,24 @@ size_t AfterStartTag(std::string_view html, std::string_view element)
         }
     }
     return std::string_view::npos;
+}
+
+// A JSON string, quoted; text that is not UTF-8 goes out with U+FFFD in its place.
+void AppendJsonString(std::string& out, std::string_view text)
+{
+    out += '"';
+    AppendJsonEscaped(out, text, TJsonClosingTag::Keep);
+    out += '"';
+}
+
+void AppendJsonStrings(std::string& out, const std::vector<std::string>& texts)
+{
+    out += '[';
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendJsonString(out, texts[i]);
+    }
+    out += ']';
 }
 
 // JSON that can stand inside a <script> element.
@@ -44,27 +60,50 @@ std::string ScriptSafe(std::string text)
 std::string BootData(const TIWAppForm& form, const std::string& sessionUrl, unsigned long track,
                      const TPendingOutput& output)
 {
-    json boot;
-    boot["url"] = sessionUrl;
-    boot["track"] = track;
-    boot["lockOnSubmit"] = form.LockOnSubmit();
-    json events = json::object();
-    json submit = json::array();
+    // Written straight as JSON text: a document tree of the page's controls cost more
+    // than the rest of drawing a small page. "</" stays as it is here; ScriptSafe takes
+    // care of it where the data lands in a script element.
+    std::string out;
+    out.reserve(512);
+    out += "{\"url\":";
+    AppendJsonString(out, sessionUrl);
+    out += ",\"track\":" + std::to_string(track);
+    out += form.LockOnSubmit() ? ",\"lockOnSubmit\":true" : ",\"lockOnSubmit\":false";
+    out += ",\"events\":{";
+    bool first = true;
     for (const TIWControl* control : form.Controls()) {
-        json names = json::array();
-        for (const auto& event : kAsyncEvents)
-            if (control->HandlesEvent(event.event)) names.push_back(event.wireName);
-        if (!names.empty()) events[control->HTMLName()] = std::move(names);
-        if (control->SubmitsValue()) submit.push_back(control->HTMLName());
+        bool named = false;
+        for (const auto& event : kAsyncEvents) {
+            if (!control->HandlesEvent(event.event)) continue;
+            if (!named) {
+                if (!std::exchange(first, false)) out += ',';
+                AppendJsonString(out, control->HTMLName());
+                out += ":[";
+            } else {
+                out += ',';
+            }
+            named = true;
+            AppendJsonString(out, event.wireName);
+        }
+        if (named) out += ']';
     }
-    boot["events"] = std::move(events);
-    boot["submit"] = std::move(submit);
-    boot["scripts"] = output.replyScripts;
-    boot["init"] = output.initScripts;
-    boot["focus"] = output.focus;
-    boot["alerts"] = output.alerts;
-    // Texts that are not UTF-8 (bytes from elsewhere) go out with U+FFFD in their place.
-    return boot.dump(-1, ' ', false, json::error_handler_t::replace);
+    out += "},\"submit\":[";
+    first = true;
+    for (const TIWControl* control : form.Controls()) {
+        if (!control->SubmitsValue()) continue;
+        if (!std::exchange(first, false)) out += ',';
+        AppendJsonString(out, control->HTMLName());
+    }
+    out += "],\"scripts\":";
+    AppendJsonStrings(out, output.replyScripts);
+    out += ",\"init\":";
+    AppendJsonStrings(out, output.initScripts);
+    out += ",\"focus\":";
+    AppendJsonString(out, output.focus);
+    out += ",\"alerts\":";
+    AppendJsonStrings(out, output.alerts);
+    out += '}';
+    return out;
 }
 
 void TPageRenderer::Fill(const std::vector<TTemplatePiece>& pieces, const TIWAppForm& form, std::string& out,

@@ -58,21 +58,30 @@ std::shared_ptr<const TParsedTemplate> TTemplateCache::Get(const std::string& fi
     if (fileName.empty() || fileName.find("..") != std::string::npos || fileName.find('\\') != std::string::npos ||
         fileName.front() == '/')
         throw std::runtime_error("\"" + fileName + "\" is not a template name");
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = entries_.find(fileName);
+        if (it != entries_.end() && now - it->second.checked < kCheckEvery) return it->second.parsed;
+    }
     const auto path = folder_ / fileName;
     std::error_code ec;
     const auto modified = std::filesystem::last_write_time(path, ec);
     if (ec) throw std::runtime_error("template " + fileName + " not found in " + folder_.string());
     {
         std::lock_guard lock(mutex_);
-        auto it = entries_.find(fileName);
-        if (it != entries_.end() && it->second.modified == modified) return it->second.parsed;
+        const auto it = entries_.find(fileName);
+        if (it != entries_.end() && it->second.modified == modified) {
+            it->second.checked = now;
+            return it->second.parsed;
+        }
     }
     const std::string text = ReadTextFile(path.string());
     auto parsed = std::make_shared<TParsedTemplate>();
     parsed->whole = SplitTemplate(text);
     parsed->bodyContent = SplitTemplate(BodyContent(text));
     std::lock_guard lock(mutex_);
-    entries_[fileName] = TEntry{modified, parsed};
+    entries_[fileName] = TEntry{modified, parsed, now};
     return parsed;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Page templates, read from the templates folder and split once into literal text
 // and {%Name%} tags (a tag name is letters, digits, "_" and "."; anything else after
-// "{%" stays text). A file is read again when its modification time changes.
+// "{%" stays text). A file is read again when its modification time changes; the time
+// is looked at no more than once a second per file (a stat per draw was a few percent of
+// drawing a page).
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -38,7 +41,10 @@ private:
     struct TEntry {
         std::filesystem::file_time_type modified;
         std::shared_ptr<const TParsedTemplate> parsed;
+        std::chrono::steady_clock::time_point checked;  // when `modified` was last compared
     };
+    static constexpr std::chrono::seconds kCheckEvery{1};
+
     std::filesystem::path folder_;
     mutable std::mutex mutex_;
     mutable std::unordered_map<std::string, TEntry> entries_;
