@@ -11,7 +11,8 @@
 // The database comes from VS_BENCH_DB_* (bench/lists/base.sh env); HOST:PORT is a
 // running server on it, PID that server's process, whose CPU time per open is then
 // reported. Each session goes back to the list after each open (cancel and the list's
-// draw), outside the open's latency but inside the measured time and CPU.
+// draw), outside the open's latency but inside the measured time and CPU. With one
+// session, the mean time of each of the cycle's four requests follows the table.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -114,6 +116,31 @@ std::unique_ptr<TSessaoHttp> SessaoNaLista(const TOpcoes& opcoes)
     sessao->Entra(opcoes.usuario, opcoes.senha);
     sessao->AbrePagina("Base_NCM");
     return sessao;
+}
+
+// With one session, the mean time of each request of the cycle: the open's two (the
+// list's edit action, the editor's draw) and the return's two (Cancelar, the list's draw).
+std::string TemposDosPedidos(const TOpcoes& opcoes, const std::string& codigo)
+{
+    using Relogio = std::chrono::steady_clock;
+    auto sessao = SessaoNaLista(opcoes);
+    const std::function<void()> pedidos[] = {
+        [&] { sessao->Acao("CRUD|E|" + codigo); },
+        [&] { sessao->Desenha(); },
+        [&] { sessao->Clica("BTNCANCELAR"); },
+        [&] { sessao->Desenha(); },
+    };
+    double ms[std::size(pedidos)] = {};
+    const int ciclos = 200;
+    for (int c = -20; c < ciclos; ++c)  // the first 20 warm up
+        for (std::size_t i = 0; i < std::size(pedidos); ++i) {
+            const auto antes = Relogio::now();
+            pedidos[i]();
+            if (c >= 0) ms[i] += std::chrono::duration<double, std::milli>(Relogio::now() - antes).count();
+        }
+    std::string texto;
+    for (double total : ms) texto += " | " + Numero(total / ciclos, 2);
+    return texto;
 }
 
 // The floor's listings must be the page's, byte for byte; the page's size in KB.
@@ -269,6 +296,7 @@ int Principal(int argc, char** argv)
     std::cout << "| NCM (rules, page) | app opens/s | p50 ms | p99 ms | app CPU ms/open | floor opens/s | p50 ms | "
                  "p99 ms | floor client CPU ms/open | app / floor |\n"
                  "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    std::string tempos;
     for (const TNCM& ncm : ncms) {
         const TTextosAbertura textos = TextosDaPagina(query, ncm.codigo);
         const double kb = ConfereListagens(opcoes, banco, textos, ncm);
@@ -284,7 +312,13 @@ int Principal(int argc, char** argv)
                   << Numero(piso.medida.p99, 1) << " | " << Numero(piso.cpuPorAbertura, 2) << " | "
                   << Numero(app.medida.porSegundo / piso.medida.porSegundo, 2) << " |\n"
                   << std::flush;
+        if (opcoes.sessoes == 1)
+            tempos += "| " + ncm.nome + " " + ncm.codigo + TemposDosPedidos(opcoes, ncm.codigo) + " |\n";
     }
+    if (!tempos.empty())
+        std::cout << "\nEach request of the app's cycle, one session (mean ms of 200 cycles):\n\n"
+                     "| NCM | edit action | editor's draw | Cancelar | list's draw |\n|---|---:|---:|---:|---:|\n"
+                  << tempos;
     return 0;
 }
 
