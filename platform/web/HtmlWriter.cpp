@@ -1,17 +1,26 @@
 #include "platform/web/HtmlWriter.h"
 
 #include "platform/rtl/Escape.h"
+#include "platform/web/DrawnPage.h"
 
 namespace vs {
 
-void THtmlWriter::Text(std::string_view text) { out_->append(HtmlEscape(text)); }
+THtmlWriter::THtmlWriter(TDrawnPage& page) : out_(&page.Text()), page_(&page) {}
+
+void THtmlWriter::Raw(const std::shared_ptr<const std::string>& html)
+{
+    if (page_ != nullptr && html->size() >= kShareFrom) page_->Share(html);
+    else out_->append(*html);
+}
+
+void THtmlWriter::Text(std::string_view text) { AppendHtmlEscaped(*out_, text); }
 
 void THtmlWriter::Attr(std::string_view name, std::string_view value)
 {
     out_->push_back(' ');
     out_->append(name);
     out_->append("=\"");
-    out_->append(HtmlEscape(value));
+    AppendHtmlEscaped(*out_, value);
     out_->push_back('"');
 }
 

@@ -7,11 +7,23 @@
 
 namespace vs {
 
-TIWLabel::TIWLabel(TIWAppForm* form, std::string name) : TIWControl(form, std::move(name)) {}
+namespace {
+
+const std::shared_ptr<const std::string>& NoCaption()
+{
+    static const auto empty = std::make_shared<const std::string>();
+    return empty;
+}
+
+}  // namespace
+
+TIWLabel::TIWLabel(TIWAppForm* form, std::string name) : TIWControl(form, std::move(name)), caption_(NoCaption()) {}
 
 void TIWLabel::SetCaption(std::string value)
 {
-    Assign(caption_, std::move(value), rawText_ ? TControlProp::Html : TControlProp::Text);
+    if (*caption_ == value) return;
+    caption_ = std::make_shared<const std::string>(std::move(value));
+    MarkChanged(rawText_ ? TControlProp::Html : TControlProp::Text);
 }
 
 void TIWLabel::SetRawText(bool value)
@@ -23,7 +35,7 @@ void TIWLabel::SetRawText(bool value)
 
 bool TIWLabel::LoadSetting(const std::string& key, const nlohmann::ordered_json& value)
 {
-    if (key == "Caption") caption_ = settings::Text(value);
+    if (key == "Caption") caption_ = std::make_shared<const std::string>(settings::Text(value));
     else if (key == "RawText") rawText_ = settings::Bool(value);
     else return TIWControl::LoadSetting(key, value);
     return true;
@@ -35,15 +47,15 @@ void TIWLabel::Render(THtmlWriter& out) const
     RenderCommonAttributes(out, false);
     out.Raw(">");
     if (rawText_) out.Raw(caption_);
-    else out.Text(caption_);
+    else out.Text(*caption_);
     out.Raw("</span>");
 }
 
 void TIWLabel::WriteProperty(TControlProp prop, nlohmann::ordered_json& update) const
 {
     if (prop == TControlProp::Text || prop == TControlProp::Html) {
-        if (rawText_) update["html"] = caption_;
-        else update["text"] = caption_;
+        if (rawText_) update["html"] = *caption_;
+        else update["text"] = *caption_;
     } else {
         TIWControl::WriteProperty(prop, update);
     }

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/Escape.h"
 #include "platform/rtl/Text.h"
+#include "platform/web/DrawnPage.h"
 #include "platform/web/HtmlWriter.h"
 
 namespace vs {
@@ -12,17 +13,17 @@ namespace {
 
 // Position right after the start tag of `element` ("head"), or npos. Letters of
 // either case, as HTML reads them.
-size_t AfterStartTag(std::string_view html, std::string_view element)
+size_t AfterStartTag(const TDrawnPage& html, std::string_view element)
 {
     const std::string open = "<" + std::string(element);
-    for (size_t at = FindNoCase(html, open); at != std::string_view::npos; at = FindNoCase(html, open, at + 1)) {
+    for (size_t at = html.FindNoCase(open); at != std::string::npos; at = html.FindNoCase(open, at + 1)) {
         const size_t next = at + open.size();
-        if (next < html.size() && (html[next] == '>' || std::isspace(static_cast<unsigned char>(html[next])))) {
-            const size_t close = html.find('>', next);
-            return close == std::string_view::npos ? std::string_view::npos : close + 1;
+        if (next < html.Size() && (html.At(next) == '>' || std::isspace(static_cast<unsigned char>(html.At(next))))) {
+            const size_t close = html.FindNoCase(">", next);
+            return close == std::string::npos ? std::string::npos : close + 1;
         }
     }
-    return std::string_view::npos;
+    return std::string::npos;
 }
 
 // A JSON string, quoted; text that is not UTF-8 goes out with U+FFFD in its place.
@@ -106,12 +107,12 @@ std::string BootData(const TIWAppForm& form, const std::string& sessionUrl, unsi
     return out;
 }
 
-void TPageRenderer::Fill(const std::vector<TTemplatePiece>& pieces, const TIWAppForm& form, std::string& out,
+void TPageRenderer::Fill(const std::vector<TTemplatePiece>& pieces, const TIWAppForm& form, TDrawnPage& out,
                          const TParsedTemplate* page) const
 {
     for (const auto& piece : pieces) {
         if (!piece.isTag) {
-            out += piece.text;
+            out.Text() += piece.text;
         } else if (page != nullptr && piece.text == kPageContentTag) {
             Fill(page->bodyContent, form, out, nullptr);
         } else if (const TIWControl* control = form.FindControl(piece.text)) {
@@ -120,49 +121,45 @@ void TPageRenderer::Fill(const std::vector<TTemplatePiece>& pieces, const TIWApp
         } else {
             std::string value;
             form.UnknownTag(piece.text, value);
-            out += value;
+            out.Text() += value;
         }
     }
 }
 
-// A page is drawn into a text of the drawing thread's that keeps its room from one draw
-// to the next (a large page would otherwise be new memory, grown by copying, each time),
-// then copied once into the text that goes out, of its final size, with the scripts of
-// the head and the boot script put in their places.
-std::string TPageRenderer::Render(const TIWAppForm& form, const std::string& sessionUrl, unsigned long track,
-                                  const TPendingOutput& output) const
+// The page is written into a text of its own, sized by the drawing thread's last page
+// (its large labels shared, not copied, see TDrawnPage), and goes out as it was drawn:
+// the scripts of the head and the boot script are pieces put in their places.
+TDrawnPage TPageRenderer::Render(const TIWAppForm& form, const std::string& sessionUrl, unsigned long track,
+                                 const TPendingOutput& output) const
 {
-    static constexpr size_t kRoomKept = 4 << 20;
-    thread_local std::string html;
-    html.clear();
+    thread_local size_t lastWritten = 0;
+    TDrawnPage html(lastWritten + lastWritten / 8);
     const auto page = templates_.Get(form.TemplateFile());
     if (form.MasterTemplate().empty()) Fill(page->whole, form, html, nullptr);
     else Fill(templates_.Get(form.MasterTemplate())->whole, form, html, page.get());
+    lastWritten = html.Text().size();
 
     std::string head = std::string("<script src=\"") + kJQueryUrl + "\"></script><script src=\"" + kRuntimeUrl +
                        "\"></script>";
     if (form.LockUntilLoaded()) head += "<script>VS.lockUntilLoaded();</script>";
-    if (FindNoCase(html, "<title") == std::string::npos) head += "<title>" + HtmlEscape(form.Title()) + "</title>";
-    const std::string boot = "<script>VS.boot(" + ScriptSafe(BootData(form, sessionUrl, track, output)) + ");</script>";
+    if (html.FindNoCase("<title") == std::string::npos) head += "<title>" + HtmlEscape(form.Title()) + "</title>";
+    std::string boot = "<script>VS.boot(" + ScriptSafe(BootData(form, sessionUrl, track, output)) + ");</script>";
 
     const size_t headFound = AfterStartTag(html, "head");
     const size_t headAt = headFound == std::string::npos ? 0 : headFound;
-    const size_t bodyFound = RFindNoCase(html, "</body>");
+    const size_t bodyFound = html.RFindNoCase("</body>");
     // The boot script goes before the last </body> of the page as it stands with the head
-    // scripts in: one found before the head's place ends up after them.
-    const size_t bootAt = bodyFound == std::string::npos ? html.size() : bodyFound;
-    const std::string_view drawn(html);
-    std::string out;
-    out.reserve(html.size() + head.size() + boot.size());
+    // scripts in: one found before the head's place ends up after them. The later place
+    // is filled first, so that the earlier one still stands where it was found.
+    const size_t bootAt = bodyFound == std::string::npos ? html.Size() : bodyFound;
     if (bootAt >= headAt) {
-        out.append(drawn.substr(0, headAt)).append(head);
-        out.append(drawn.substr(headAt, bootAt - headAt)).append(boot).append(drawn.substr(bootAt));
+        html.Insert(bootAt, std::move(boot));
+        html.Insert(headAt, std::move(head));
     } else {
-        out.append(drawn.substr(0, bootAt)).append(boot);
-        out.append(drawn.substr(bootAt, headAt - bootAt)).append(head).append(drawn.substr(headAt));
+        html.Insert(headAt, std::move(head));
+        html.Insert(bootAt, std::move(boot));
     }
-    if (html.capacity() > kRoomKept) std::string().swap(html);
-    return out;
+    return html;
 }
 
 }  // namespace vs

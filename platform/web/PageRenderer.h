@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/web/DrawnPage.h"
 #include "platform/web/IWApplication.h"
 #include "platform/web/TemplateCache.h"
 
@@ -21,11 +22,11 @@ public:
     explicit TPageRenderer(const TTemplateCache& templates) : templates_(templates) {}
 
     // Throws std::runtime_error when a template is missing; handlers' errors pass.
-    std::string Render(const TIWAppForm& form, const std::string& sessionUrl, unsigned long track,
+    TDrawnPage Render(const TIWAppForm& form, const std::string& sessionUrl, unsigned long track,
                        const TPendingOutput& output) const;
 
 private:
-    void Fill(const std::vector<TTemplatePiece>& pieces, const TIWAppForm& form, std::string& out,
+    void Fill(const std::vector<TTemplatePiece>& pieces, const TIWAppForm& form, TDrawnPage& out,
               const TParsedTemplate* page) const;
 
     const TTemplateCache& templates_;

@@ -322,8 +322,9 @@ http::Response TWebDispatcher::Draw(TBrowserSession& session, const http::Reques
         }
         const unsigned long track = application.NextTrackNumber();
         const TPendingOutput output = application.TakePendingOutput();
-        http::Response response = http::TextResponse(
-            200, renderer_.Render(*form, "/" + session.Id() + "/", track, output), "text/html; charset=utf-8");
+        http::Response response = http::PiecesResponse(
+            200, renderer_.Render(*form, "/" + session.Id() + "/", track, output).TakePieces(),
+            "text/html; charset=utf-8");
         form->ClearControlChanges();
         response.SetHeader("Cache-Control", "no-store");
         // The page's address holds the session id: never hand it to other sites.

@@ -28,6 +28,8 @@ public:
         if (!corpo.empty()) pedido.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
         if (!cookie_.empty()) pedido.headers.emplace_back("cookie", cookie_);
         http::Response resposta = dispatcher_.Handle(pedido);
+        // A browser reads the body as one text, however it was sent.
+        if (!resposta.pieces.empty()) resposta.body = resposta.BodyText();
         for (const auto& [nome, valor] : resposta.headers)
             if (nome == "Set-Cookie" && valor.find("Max-Age=0") == std::string::npos)
                 cookie_ = valor.substr(0, valor.find(';'));

@@ -77,8 +77,54 @@ void CopyHeaders(const Response& response, bhttp::response<Body>& message)
     message.set("X-Content-Type-Options", "nosniff");
 }
 
+// A body made of pieces that the response shares (SharedBytes): the serializer hands them
+// to the socket as they stand, in one gathered write, next to the header.
+struct PiecesBody {
+    using value_type = std::vector<SharedBytes>;
+
+    static std::uint64_t size(const value_type& pieces)
+    {
+        std::uint64_t total = 0;
+        for (const auto& piece : pieces) total += piece.bytes.size();
+        return total;
+    }
+
+    class writer {
+    public:
+        using const_buffers_type = std::vector<net::const_buffer>;
+
+        template <bool isRequest, class Fields>
+        writer(const bhttp::header<isRequest, Fields>&, const value_type& pieces) : pieces_(pieces)
+        {
+        }
+
+        void init(beast::error_code& ec) { ec = {}; }
+
+        boost::optional<std::pair<const_buffers_type, bool>> get(beast::error_code& ec)
+        {
+            ec = {};
+            const_buffers_type buffers;
+            buffers.reserve(pieces_.size());
+            for (const auto& piece : pieces_)
+                if (!piece.bytes.empty()) buffers.emplace_back(piece.bytes.data(), piece.bytes.size());
+            return std::make_pair(std::move(buffers), false);
+        }
+
+    private:
+        const value_type& pieces_;
+    };
+};
+
 bhttp::message_generator ToMessage(Response response, unsigned version, bool keepAlive)
 {
+    if (!response.pieces.empty() && !response.headOnly) {
+        bhttp::response<PiecesBody> message{static_cast<bhttp::status>(response.status), version};
+        CopyHeaders(response, message);
+        message.keep_alive(keepAlive);
+        message.body() = std::move(response.pieces);
+        message.prepare_payload();
+        return message;
+    }
     if (!response.file.empty()) {
         bhttp::file_body::value_type file;
         beast::error_code ec;
@@ -103,7 +149,7 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
     bhttp::response<bhttp::string_body> message{static_cast<bhttp::status>(response.status), version};
     CopyHeaders(response, message);
     message.keep_alive(keepAlive);
-    const auto length = response.body.size();
+    const auto length = response.BodySize();
     if (!response.headOnly) message.body() = std::move(response.body);
     message.prepare_payload();
     if (response.headOnly) message.content_length(length);

@@ -65,11 +65,37 @@ std::string Response::Header(const std::string& name) const
     return {};
 }
 
+std::size_t Response::BodySize() const
+{
+    if (pieces.empty()) return body.size();
+    std::size_t size = 0;
+    for (const auto& piece : pieces) size += piece.bytes.size();
+    return size;
+}
+
+std::string Response::BodyText() const
+{
+    if (pieces.empty()) return body;
+    std::string text;
+    text.reserve(BodySize());
+    for (const auto& piece : pieces) text.append(piece.bytes);
+    return text;
+}
+
 Response TextResponse(unsigned status, std::string text, const std::string& contentType)
 {
     Response response;
     response.status = status;
     response.body = std::move(text);
+    response.SetHeader("Content-Type", contentType);
+    return response;
+}
+
+Response PiecesResponse(unsigned status, std::vector<SharedBytes> pieces, const std::string& contentType)
+{
+    Response response;
+    response.status = status;
+    response.pieces = std::move(pieces);
     response.SetHeader("Content-Type", contentType);
     return response;
 }

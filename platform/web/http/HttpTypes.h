@@ -1,11 +1,14 @@
 #pragma once
 // The request and response that cross the seam between the HTTP server and the
-// application: plain values, no socket. A response either holds its body or names a
-// file that the server streams.
+// application: plain values, no socket. A response either holds its body, or lists the
+// pieces its body is made of (sent one after the other in one write, none of them copied),
+// or names a file that the server streams.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,10 +30,18 @@ struct Request {
     std::vector<std::string> Cookies(const std::string& name) const;
 };
 
+// Bytes of a body that the response shares instead of holding a copy: they stay as they
+// are for as long as `owner` lives.
+struct SharedBytes {
+    std::shared_ptr<const void> owner;
+    std::string_view bytes;
+};
+
 struct Response {
     unsigned status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    std::vector<SharedBytes> pieces;  // when not empty, the body is these, in order, and not `body`
     std::filesystem::path file;  // when set, the body is this file's content
     std::uint64_t fileSize = 0;
     bool headOnly = false;       // HEAD: headers (with the body's length) but no body
@@ -40,11 +51,16 @@ struct Response {
     // Adds one more header of that name (Set-Cookie).
     void AddHeader(const std::string& name, const std::string& value) { headers.emplace_back(name, value); }
     std::string Header(const std::string& name) const;
+    // The body's length and the body as one text, whichever way it is held.
+    std::size_t BodySize() const;
+    std::string BodyText() const;
 };
 
 // A response with a text body (taken over: a drawn page is not copied again).
 Response TextResponse(unsigned status, std::string text,
                       const std::string& contentType = "text/plain; charset=utf-8");
+// A response whose body is `pieces`, in order.
+Response PiecesResponse(unsigned status, std::vector<SharedBytes> pieces, const std::string& contentType);
 // A small HTML error page in Portuguese, the language of the pages: the status code and
 // its name as title, `message` (escaped) as text.
 Response ErrorPage(unsigned status, const std::string& message);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/web/DrawnPage.h"
 #include "platform/web/HtmlWriter.h"
 #include "platform/web/IWButton.h"
 #include "platform/web/IWComboBox.h"
@@ -115,6 +116,26 @@ TEST_F(Controls, ReplyCarriesExactlyTheChangedPropertiesInAFixedOrder)
     form->ClearControlChanges();
     edit->SetCss("form-control");
     EXPECT_EQ(Changes(*form), json::array());
+}
+
+// A drawn page shares a large raw caption with its label rather than copying it; a new
+// caption replaces the label's text and leaves the page's as it was drawn.
+TEST_F(Controls, ALargeRawCaptionGoesIntoTheDrawnPageUncopied)
+{
+    auto form = Build(R"({"name": "lblR", "type": "TIWLabel", "RawText": true})");
+    auto* label = form->FindControlAs<TIWLabel>("lblR");
+    const std::string listing = "<table>" + std::string(THtmlWriter::kShareFrom, 'x') + "</table>";
+    label->SetCaption(listing);
+    TDrawnPage page;
+    THtmlWriter out(page);
+    label->Render(out);
+    const auto pieces = page.TakePieces();
+    ASSERT_EQ(pieces.size(), 3u);
+    EXPECT_EQ(pieces[0].bytes, "<span id=\"LBLR\" name=\"LBLR\">");
+    EXPECT_EQ(pieces[1].bytes.data(), label->Caption().data());
+    EXPECT_EQ(pieces[2].bytes, "</span>");
+    label->SetCaption("<b>novo</b>");
+    EXPECT_EQ(pieces[1].bytes, listing);
 }
 
 TEST_F(Controls, PostedValuesFollowTheControlsRules)

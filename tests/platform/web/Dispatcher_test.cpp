@@ -41,6 +41,8 @@ protected:
         if (!body.empty()) request.headers.emplace_back("content-type", "application/x-www-form-urlencoded");
         if (!cookie.empty()) request.headers.emplace_back("cookie", "outro=1; vs_session=" + cookie);
         http::Response response = dispatcher.Handle(request);
+        // A browser reads the body as one text, however it was sent.
+        if (!response.pieces.empty()) response.body = response.BodyText();
         for (const auto& [name, value] : response.headers) {
             std::smatch set;
             if (name == "Set-Cookie" && std::regex_search(value, set, std::regex("^vs_session=([^;]+)")))

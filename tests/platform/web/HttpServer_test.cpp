@@ -186,24 +186,43 @@ TEST(HttpServerTest, IoThreadsFollowTheCores)
 // Either way the answers come whole, in order, and the connection reads on.
 TEST(HttpServerTest, WorkersAnswersComeWholeAndInOrderOnOneConnection)
 {
-    const std::string big = [] {
+    const auto big = std::make_shared<const std::string>([] {
         std::string text(32 << 20, ' ');
         for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 23);
         return text;
-    }();
-    auto server = StartServer([](http::ServerOptions& o) { o.maxConnections = 10; }, [&big](const http::Request& request) {
-        return http::TextResponse(200, request.target == "/big" ? big : "ok " + request.target);
+    }());
+    // An answer made of pieces: two stretches of the large text around a short one.
+    const std::size_t cut = 10 << 20;
+    const std::string joined = big->substr(0, cut) + "<cut>" + big->substr(cut);
+    const auto pieces = [&big, cut](bool headOnly) {
+        http::Response response = http::PiecesResponse(
+            200,
+            {{big, std::string_view(*big).substr(0, cut)},
+             {std::make_shared<const std::string>("<cut>"), "<cut>"},
+             {big, std::string_view(*big).substr(cut)}},
+            "text/html; charset=utf-8");
+        response.headOnly = headOnly;
+        return response;
+    };
+    auto server = StartServer([](http::ServerOptions& o) { o.maxConnections = 10; }, [&](const http::Request& request) {
+        if (request.target == "/pieces") return pieces(request.method == "HEAD");
+        return http::TextResponse(200, request.target == "/big" ? *big : "ok " + request.target);
     });
     TRawConnection connection(server->Port());
     const auto get = [](const std::string& target, const char* extra = "") {
         return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extra + "\r\n";
     };
-    connection.Send(get("/a") + get("/big") + get("/c"));  // pipelined
-    std::this_thread::sleep_for(200ms);                     // the big answer fills the socket
+    connection.Send(get("/a") + get("/big") + get("/pieces") + get("/c"));  // pipelined
+    std::this_thread::sleep_for(200ms);                                        // the big answer fills the socket
     EXPECT_EQ(connection.Read().body, "ok /a");
     const auto large = connection.Read();
     EXPECT_EQ(large.status, 200u);
-    EXPECT_TRUE(large.body == big) << "a large answer came in " << large.body.size() << " bytes";
+    EXPECT_TRUE(large.body == *big) << "a large answer came in " << large.body.size() << " bytes";
+    const auto inPieces = connection.Read();
+    EXPECT_EQ(inPieces.Header("content-length"), std::to_string(joined.size()));
+    EXPECT_EQ(inPieces.Header("content-type"), "text/html; charset=utf-8");
+    EXPECT_EQ(inPieces.Header("x-frame-options"), "DENY");
+    EXPECT_TRUE(inPieces.body == joined) << "an answer in pieces came in " << inPieces.body.size() << " bytes";
     EXPECT_EQ(connection.Read().body, "ok /c");
     for (const char* target : {"/d", "/e"}) {
         connection.Send(get(target));
@@ -212,6 +231,11 @@ TEST(HttpServerTest, WorkersAnswersComeWholeAndInOrderOnOneConnection)
     connection.Send(get("/f", "Connection: close\r\n"));
     EXPECT_EQ(connection.Read().body, "ok /f");
     EXPECT_EQ(connection.Read().status, 0u) << "closed after the answer";
+
+    const auto head = HttpHead(server->Port(), "/pieces");
+    EXPECT_EQ(head.status, 200u);
+    EXPECT_EQ(head.Header("content-length"), std::to_string(joined.size()));
+    EXPECT_EQ(head.body, "");
 }
 
 // Out of descriptors, accept fails for as long as a connection waits: the server pauses
