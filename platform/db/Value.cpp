@@ -62,7 +62,7 @@ struct Overloaded : Handlers... {
 }  // namespace
 
 std::int64_t TextAsInteger(std::string_view text) {
-    const std::string digits = Trim(text);
+    const std::string_view digits = TrimView(text);
     std::int64_t result = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
@@ -71,7 +71,7 @@ std::int64_t TextAsInteger(std::string_view text) {
 }
 
 double TextAsFloat(std::string_view text) {
-    const std::string digits = Trim(text);
+    const std::string_view digits = TrimView(text);
     double result = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())

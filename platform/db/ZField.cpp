@@ -41,7 +41,7 @@ std::string TZField::AsString() const {
 }
 
 std::string_view TZField::AsStringView() const {
-    if (const auto text = Read(&TFetchedRows::Text)) return *text;
+    if (const auto text = query_->rows_.Text(query_->CurrentRow(), static_cast<std::size_t>(column_))) return *text;
     std::string& room = query_->TextOf(column_);
     room = AsString();
     return room;

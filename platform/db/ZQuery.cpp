@@ -175,10 +175,6 @@ TZField TZQuery::Field(int index) const {
     return TZField(*this, index);
 }
 
-std::size_t TZQuery::CurrentRow() const {
-    return active_ && rows_.RowCount() > 0 ? cursor_ : TFetchedRows::kNoRow;
-}
-
 std::string& TZQuery::TextOf(int column) const {
     return texts_.at(static_cast<std::size_t>(column));
 }

@@ -94,7 +94,9 @@ private:
 
     const std::string& FieldNameAt(int column) const { return rows_.ColumnName(static_cast<std::size_t>(column)); }
     // The fetched row the cursor is on; TFetchedRows::kNoRow (read as NULLs) when none.
-    std::size_t CurrentRow() const;
+    std::size_t CurrentRow() const {
+        return active_ && rows_.RowCount() > 0 ? cursor_ : TFetchedRows::kNoRow;
+    }
     std::string& TextOf(int column) const;  // room for a field's text read as a view
 
     void SyncParams();                    // re-reads the parameters when the SQL changed
