@@ -8,9 +8,16 @@
 namespace vs {
 namespace {
 
-std::string Junta(const std::vector<std::string>& partes)
+// The parts of a key after its kind word, each after a ";".
+void Acrescenta(std::string& out, std::string_view parte)
 {
-    return JoinStrings(partes, ";");
+    (out += ';') += parte;
+}
+
+void Acrescenta(std::string& out, std::int32_t parte)
+{
+    out += ';';
+    AppendInteger(out, parte);
 }
 
 // Reads every integer part; false as soon as one is not an integer.
@@ -25,21 +32,55 @@ bool LeInteiros(const std::vector<std::string>& partes,
 
 }  // namespace
 
+void AcrescentaChaveICMS(std::string& out, std::string_view ncm, std::int32_t tipoOperacao, std::string_view uf,
+                         std::int32_t regime, std::int32_t tipoTransacao, std::int32_t origem)
+{
+    out += "ICMS";
+    Acrescenta(out, ncm);
+    Acrescenta(out, tipoOperacao);
+    Acrescenta(out, uf);
+    Acrescenta(out, regime);
+    Acrescenta(out, tipoTransacao);
+    Acrescenta(out, origem);
+}
+
+void AcrescentaChavePIS(std::string& out, std::string_view ncm, std::int32_t tipoOperacao, std::int32_t regime,
+                        std::int32_t tipoTransacao)
+{
+    out += "PIS";
+    Acrescenta(out, ncm);
+    Acrescenta(out, tipoOperacao);
+    Acrescenta(out, regime);
+    Acrescenta(out, tipoTransacao);
+}
+
+void AcrescentaChaveGTIN(std::string& out, std::string_view ncm, std::string_view gtin)
+{
+    out += "GTIN";
+    Acrescenta(out, ncm);
+    Acrescenta(out, gtin);
+}
+
 std::string MontaChave(const TChaveICMS& chave)
 {
-    return Junta({"ICMS", chave.NCM, std::to_string(chave.TipoOperacao), chave.UF, std::to_string(chave.Regime),
-                  std::to_string(chave.TipoTransacao), std::to_string(chave.Origem)});
+    std::string texto;
+    AcrescentaChaveICMS(texto, chave.NCM, chave.TipoOperacao, chave.UF, chave.Regime, chave.TipoTransacao,
+                        chave.Origem);
+    return texto;
 }
 
 std::string MontaChave(const TChavePIS& chave)
 {
-    return Junta({"PIS", chave.NCM, std::to_string(chave.TipoOperacao), std::to_string(chave.Regime),
-                  std::to_string(chave.TipoTransacao)});
+    std::string texto;
+    AcrescentaChavePIS(texto, chave.NCM, chave.TipoOperacao, chave.Regime, chave.TipoTransacao);
+    return texto;
 }
 
 std::string MontaChave(const TChaveGTIN& chave)
 {
-    return Junta({"GTIN", chave.NCM, chave.GTIN});
+    std::string texto;
+    AcrescentaChaveGTIN(texto, chave.NCM, chave.GTIN);
+    return texto;
 }
 
 TChaveLinha LeChaveLinha(std::string_view texto)

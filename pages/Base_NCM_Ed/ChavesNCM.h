@@ -56,6 +56,14 @@ std::string MontaChave(const TChaveICMS& chave);
 std::string MontaChave(const TChavePIS& chave);
 std::string MontaChave(const TChaveGTIN& chave);
 
+// The same keys from their parts, appended to `out`: a listing writes one per row
+// without copying the parts.
+void AcrescentaChaveICMS(std::string& out, std::string_view ncm, std::int32_t tipoOperacao, std::string_view uf,
+                         std::int32_t regime, std::int32_t tipoTransacao, std::int32_t origem);
+void AcrescentaChavePIS(std::string& out, std::string_view ncm, std::int32_t tipoOperacao, std::int32_t regime,
+                        std::int32_t tipoTransacao);
+void AcrescentaChaveGTIN(std::string& out, std::string_view ncm, std::string_view gtin);
+
 TChaveLinha LeChaveLinha(std::string_view chave);
 
 // Whether an NCM code comes back whole from a row key sent through the action string:

@@ -1,6 +1,5 @@
 #include "pages/Base_NCM_Ed/ListagensNCM.h"
 
-#include <cctype>
 #include <exception>
 #include <functional>
 #include <string>
@@ -105,6 +104,14 @@ void Celula(std::string& html, std::string_view texto)
     html += "</td>";
 }
 
+// Digits need no escaping.
+void CelulaInteira(std::string& html, std::int64_t valor)
+{
+    html += "<td>";
+    AppendInteger(html, valor);
+    html += "</td>";
+}
+
 std::int32_t Inteiro(const TZField& campo)
 {
     return static_cast<std::int32_t>(campo.AsInteger());
@@ -115,12 +122,17 @@ void Aliquota(std::string& html, const TZField& campo)
     Celula(html, FormatFloat("##0.00", campo.AsFloat()));
 }
 
+bool LetraOuDigito(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 // Whether `chave` stands in the script string of an attribute as it is: no character
 // that either escaping changes (the keys the base holds are codes, digits and states).
 bool ChaveSemEscape(std::string_view chave)
 {
     for (const char c : chave)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != ';' && c != '.' && c != '-' && c != '_')
+        if (!LetraOuDigito(c) && c != ';' && c != '.' && c != '-' && c != '_')
             return false;
     return true;
 }
@@ -153,7 +165,8 @@ void Acoes(std::string& html, std::string_view chave)
 }
 
 // Each kind's row writer finds its fields once, when the query has opened, and then
-// appends the current row to the listing for every row.
+// appends the current row to the listing for every row. Texts are read where the query
+// keeps them and the row key is put together in one reused text.
 class TLinhaICMS {
 public:
     explicit TLinhaICMS(const TZQuery& q)
@@ -166,26 +179,29 @@ public:
     {
     }
 
-    void operator()(std::string& html) const
+    void operator()(std::string& html)
     {
-        const TChaveICMS chave{codigo_.AsString(), Inteiro(operacao_),      uf_.AsString(),
-                               Inteiro(regime_),   Inteiro(transacao_),     Inteiro(origem_)};
+        const std::string_view uf = uf_.AsStringView();
+        chave_.clear();
+        AcrescentaChaveICMS(chave_, codigo_.AsStringView(), Inteiro(operacao_), uf, Inteiro(regime_),
+                            Inteiro(transacao_), Inteiro(origem_));
         html += "<tr>";
-        Celula(html, operacaoDesc_.AsString());
-        Celula(html, chave.UF);
-        Celula(html, regimeDesc_.AsString());
-        Celula(html, transacaoDesc_.AsString());
-        Celula(html, origemDesc_.AsString());
-        Celula(html, std::to_string(cfop_.AsInteger()));
-        Celula(html, cst_.AsString());
+        Celula(html, operacaoDesc_.AsStringView());
+        Celula(html, uf);
+        Celula(html, regimeDesc_.AsStringView());
+        Celula(html, transacaoDesc_.AsStringView());
+        Celula(html, origemDesc_.AsStringView());
+        CelulaInteira(html, cfop_.AsInteger());
+        Celula(html, cst_.AsStringView());
         Aliquota(html, aliquota_);
-        Acoes(html, MontaChave(chave));
+        Acoes(html, chave_);
         html += "</tr>";
     }
 
 private:
     TZField codigo_, operacao_, operacaoDesc_, uf_, regime_, regimeDesc_, transacao_, transacaoDesc_, origem_,
         origemDesc_, cfop_, cst_, aliquota_;
+    std::string chave_;
 };
 
 class TLinhaPIS {
@@ -200,24 +216,26 @@ public:
     {
     }
 
-    void operator()(std::string& html) const
+    void operator()(std::string& html)
     {
-        const TChavePIS chave{codigo_.AsString(), Inteiro(operacao_), Inteiro(regime_), Inteiro(transacao_)};
+        chave_.clear();
+        AcrescentaChavePIS(chave_, codigo_.AsStringView(), Inteiro(operacao_), Inteiro(regime_), Inteiro(transacao_));
         html += "<tr>";
-        Celula(html, operacaoDesc_.AsString());
-        Celula(html, regimeDesc_.AsString());
-        Celula(html, transacaoDesc_.AsString());
-        Celula(html, pisCST_.AsString());
+        Celula(html, operacaoDesc_.AsStringView());
+        Celula(html, regimeDesc_.AsStringView());
+        Celula(html, transacaoDesc_.AsStringView());
+        Celula(html, pisCST_.AsStringView());
         Aliquota(html, pisAliquota_);
-        Celula(html, cofinsCST_.AsString());
+        Celula(html, cofinsCST_.AsStringView());
         Aliquota(html, cofinsAliquota_);
-        Acoes(html, MontaChave(chave));
+        Acoes(html, chave_);
         html += "</tr>";
     }
 
 private:
     TZField codigo_, operacao_, operacaoDesc_, regime_, regimeDesc_, transacao_, transacaoDesc_, pisCST_, pisAliquota_,
         cofinsCST_, cofinsAliquota_;
+    std::string chave_;
 };
 
 class TLinhaGTIN {
@@ -228,19 +246,22 @@ public:
     {
     }
 
-    void operator()(std::string& html) const
+    void operator()(std::string& html)
     {
-        const TChaveGTIN chave{codigo_.AsString(), gtin_.AsString()};
+        const std::string_view gtin = gtin_.AsStringView();
+        chave_.clear();
+        AcrescentaChaveGTIN(chave_, codigo_.AsStringView(), gtin);
         html += "<tr><td><div align=\"center\" style=\"width:150px\">";
-        AppendHtmlEscaped(html, chave.GTIN);
+        AppendHtmlEscaped(html, gtin);
         html += "</div></td>";
-        Celula(html, descricao_.AsString());
-        Acoes(html, MontaChave(chave));
+        Celula(html, descricao_.AsStringView());
+        Acoes(html, chave_);
         html += "</tr>";
     }
 
 private:
     TZField codigo_, gtin_, descricao_;
+    std::string chave_;
 };
 
 // A listing never raises (a dialog's save rebuilds its listing after it wrote): a log
@@ -269,7 +290,7 @@ std::string MontaListagem(const char* rotina, TZQuery& query, const std::string&
         query.ParamByName("NCM_CODIGO").AsString(codigoNCM);
         query.Open();
         if (!query.Eof()) {
-            const TLinha linha(query);
+            TLinha linha(query);
             html = cabecalho;
             linha(html);
             const std::size_t porLinha = html.size() - cabecalho.size();

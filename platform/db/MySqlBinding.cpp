@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "platform/db/DatabaseError.h"
 
@@ -78,7 +77,7 @@ ResultBinding::ResultBinding(const MYSQL_FIELD* fields, unsigned count) : binds_
 
 // DECIMAL comes as text and is read as a float; TIME and every kind of text, binary
 // and bit value come as bytes.
-ResultBinding::ColumnKind ResultBinding::KindOf(const MYSQL_FIELD& field) {
+TColumnKind ResultBinding::KindOf(const MYSQL_FIELD& field) {
     switch (field.type) {
         case MYSQL_TYPE_TINY:
         case MYSQL_TYPE_SHORT:
@@ -86,21 +85,21 @@ ResultBinding::ColumnKind ResultBinding::KindOf(const MYSQL_FIELD& field) {
         case MYSQL_TYPE_LONG:
         case MYSQL_TYPE_LONGLONG:
         case MYSQL_TYPE_YEAR:
-            return (field.flags & UNSIGNED_FLAG) != 0 ? ColumnKind::UnsignedInteger : ColumnKind::Integer;
+            return (field.flags & UNSIGNED_FLAG) != 0 ? TColumnKind::UnsignedInteger : TColumnKind::Integer;
         case MYSQL_TYPE_FLOAT:
         case MYSQL_TYPE_DOUBLE:
-            return ColumnKind::Float;
+            return TColumnKind::Float;
         case MYSQL_TYPE_DECIMAL:
         case MYSQL_TYPE_NEWDECIMAL:
-            return ColumnKind::Decimal;
+            return TColumnKind::Decimal;
         case MYSQL_TYPE_DATE:
         case MYSQL_TYPE_NEWDATE:
-            return ColumnKind::Date;
+            return TColumnKind::Date;
         case MYSQL_TYPE_DATETIME:
         case MYSQL_TYPE_TIMESTAMP:
-            return ColumnKind::DateTime;
+            return TColumnKind::DateTime;
         default:
-            return ColumnKind::Text;
+            return TColumnKind::Text;
     }
 }
 
@@ -112,23 +111,23 @@ void ResultBinding::Bind(MYSQL_BIND& bind, Column& column, const MYSQL_FIELD& fi
     bind.error = &column.error;
     bind.length = &column.length;
     switch (column.kind) {
-        case ColumnKind::Integer:
-        case ColumnKind::UnsignedInteger:
+        case TColumnKind::Integer:
+        case TColumnKind::UnsignedInteger:
             bind.buffer_type = MYSQL_TYPE_LONGLONG;
-            bind.is_unsigned = column.kind == ColumnKind::UnsignedInteger;
+            bind.is_unsigned = column.kind == TColumnKind::UnsignedInteger;
             bind.buffer = &column.integer;
             break;
-        case ColumnKind::Float:
+        case TColumnKind::Float:
             bind.buffer_type = MYSQL_TYPE_DOUBLE;
             bind.buffer = &column.real;
             break;
-        case ColumnKind::Date:
-        case ColumnKind::DateTime:
+        case TColumnKind::Date:
+        case TColumnKind::DateTime:
             bind.buffer_type = MYSQL_TYPE_DATETIME;
             bind.buffer = &column.time;
             break;
-        case ColumnKind::Decimal:
-        case ColumnKind::Text:
+        case TColumnKind::Decimal:
+        case TColumnKind::Text:
             column.text.resize(std::max<unsigned long>(field.max_length, 16));
             bind.buffer_type = MYSQL_TYPE_BLOB;
             bind.buffer = column.text.data();
@@ -137,58 +136,46 @@ void ResultBinding::Bind(MYSQL_BIND& bind, Column& column, const MYSQL_FIELD& fi
     }
 }
 
-std::vector<std::string> ResultBinding::FieldNames() const {
-    std::vector<std::string> names;
-    names.reserve(columns_.size());
-    for (const auto& column : columns_) names.push_back(column.name);
-    return names;
+std::vector<TFetchedRows::TColumn> ResultBinding::Columns() const {
+    std::vector<TFetchedRows::TColumn> columns;
+    columns.reserve(columns_.size());
+    for (const auto& column : columns_) columns.push_back({column.name, column.kind});
+    return columns;
 }
 
-std::vector<TValue> ResultBinding::ReadRow(MYSQL_STMT* stmt) {
-    std::vector<TValue> row;
-    row.reserve(columns_.size());
-    for (unsigned i = 0; i < columns_.size(); ++i) row.push_back(Read(stmt, i));
-    return row;
+void ResultBinding::AddRow(MYSQL_STMT* stmt, TFetchedRows& rows) {
+    for (unsigned i = 0; i < columns_.size(); ++i) AddCell(stmt, i, rows);
 }
 
-TValue ResultBinding::Read(MYSQL_STMT* stmt, unsigned index) {
-    Column& column = columns_[index];
-    if (column.isNull) return TValue::Null();
+void ResultBinding::AddCell(MYSQL_STMT* stmt, unsigned index, TFetchedRows& rows) {
+    const Column& column = columns_[index];
+    if (column.isNull) return rows.AddNull();
     switch (column.kind) {
-        case ColumnKind::Integer:
-            return column.integer;
-        case ColumnKind::UnsignedInteger: {
-            const auto value = static_cast<std::uint64_t>(column.integer);
-            if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                return static_cast<double>(value);
-            return column.integer;
-        }
-        case ColumnKind::Float:
-            return column.real;
-        case ColumnKind::Decimal:
-            return TValue(ReadText(stmt, index)).AsFloat();
-        case ColumnKind::Date:
-            return TValue::Date(FromMySqlTime(column.time));
-        case ColumnKind::DateTime:
-            return FromMySqlTime(column.time);
-        case ColumnKind::Text:
-            return ReadText(stmt, index);
+        case TColumnKind::Integer:
+        case TColumnKind::UnsignedInteger:
+            return rows.AddInteger(column.integer);
+        case TColumnKind::Float:
+            return rows.AddFloat(column.real);
+        case TColumnKind::Date:
+        case TColumnKind::DateTime:
+            return rows.AddDateTime(FromMySqlTime(column.time));
+        case TColumnKind::Decimal:
+        case TColumnKind::Text:
+            if (column.length > column.text.size()) return AddLongText(stmt, index, rows);
+            return rows.AddText({column.text.data(), column.length});
     }
-    return TValue::Null();
 }
 
 // A value longer than the buffer (the measured maximum was not available) is fetched
 // again into a buffer of its full length.
-std::string ResultBinding::ReadText(MYSQL_STMT* stmt, unsigned index) {
-    Column& column = columns_[index];
-    if (column.length <= column.text.size()) return std::string(column.text.data(), column.length);
-    std::string whole(column.length, '\0');
+void ResultBinding::AddLongText(MYSQL_STMT* stmt, unsigned index, TFetchedRows& rows) {
+    std::string whole(columns_[index].length, '\0');
     MYSQL_BIND bind = binds_[index];
     bind.buffer = whole.data();
     bind.buffer_length = whole.size();
     if (mysql_stmt_fetch_column(stmt, &bind, index, 0) != 0)
         throw EDatabaseError(mysql_stmt_error(stmt), mysql_stmt_errno(stmt));
-    return whole;
+    rows.AddText(whole);
 }
 
 }  // namespace vs

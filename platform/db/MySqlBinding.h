@@ -2,7 +2,7 @@
 // The Connector/C bind arrays of a prepared statement: ParamBinding turns the values
 // of the "?" placeholders into MYSQL_BINDs (they point into it, so it lives until
 // the statement ran); ResultBinding holds one buffer per column of a result set and
-// turns each fetched row into TValues. Internal to the data-access layer.
+// appends each fetched row to a TFetchedRows. Internal to the data-access layer.
 
 #include <mysql.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/FetchedRows.h"
 #include "platform/db/Value.h"
 
 namespace vs {
@@ -38,15 +39,13 @@ class ResultBinding {
 public:
     ResultBinding(const MYSQL_FIELD* fields, unsigned count);
     MYSQL_BIND* Binds() { return binds_.data(); }
-    std::vector<std::string> FieldNames() const;
-    std::vector<TValue> ReadRow(MYSQL_STMT* stmt);
+    std::vector<TFetchedRows::TColumn> Columns() const;
+    void AddRow(MYSQL_STMT* stmt, TFetchedRows& rows);
 
 private:
-    enum class ColumnKind { Integer, UnsignedInteger, Float, Decimal, Text, Date, DateTime };
-
     struct Column {
         std::string name;
-        ColumnKind kind = ColumnKind::Text;
+        TColumnKind kind = TColumnKind::Text;
         std::int64_t integer = 0;
         double real = 0;
         MYSQL_TIME time{};
@@ -56,10 +55,10 @@ private:
         my_bool error = 0;
     };
 
-    static ColumnKind KindOf(const MYSQL_FIELD& field);
+    static TColumnKind KindOf(const MYSQL_FIELD& field);
     void Bind(MYSQL_BIND& bind, Column& column, const MYSQL_FIELD& field);
-    TValue Read(MYSQL_STMT* stmt, unsigned index);
-    std::string ReadText(MYSQL_STMT* stmt, unsigned index);
+    void AddCell(MYSQL_STMT* stmt, unsigned index, TFetchedRows& rows);
+    void AddLongText(MYSQL_STMT* stmt, unsigned index, TFetchedRows& rows);
 
     std::vector<MYSQL_BIND> binds_;
     std::vector<Column> columns_;

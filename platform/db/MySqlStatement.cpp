@@ -6,6 +6,7 @@
 #include <errmsg.h>
 
 #include "platform/db/DatabaseError.h"
+#include "platform/db/FetchedRows.h"
 #include "platform/db/MySqlBinding.h"
 
 namespace vs {
@@ -44,17 +45,17 @@ void MySqlStatement::Execute(const std::vector<const TValue*>& values) {
     if (mysql_stmt_execute(stmt_) != 0) Fail();
 }
 
-void MySqlStatement::FetchAll(std::vector<std::string>& fieldNames, std::vector<std::vector<TValue>>& rows) {
+void MySqlStatement::FetchAll(TFetchedRows& rows) {
     if (mysql_stmt_store_result(stmt_) != 0) Fail();
     MYSQL_RES* metadata = mysql_stmt_result_metadata(stmt_);
     if (metadata == nullptr) Fail();
     try {
         ResultBinding binding(mysql_fetch_fields(metadata), mysql_num_fields(metadata));
-        fieldNames = binding.FieldNames();
+        rows.Reset(binding.Columns(), mysql_stmt_num_rows(stmt_));
         if (mysql_stmt_bind_result(stmt_, binding.Binds()) != 0) Fail();
         int status;
         while ((status = mysql_stmt_fetch(stmt_)) == 0 || status == MYSQL_DATA_TRUNCATED)
-            rows.push_back(binding.ReadRow(stmt_));
+            binding.AddRow(stmt_, rows);
         if (status != MYSQL_NO_DATA) Fail();
     } catch (...) {
         mysql_free_result(metadata);

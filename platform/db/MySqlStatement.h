@@ -1,7 +1,7 @@
 #pragma once
 // A server-side prepared statement of Connector/C, kept by its connection's statement
 // cache: binds the values to the "?" placeholders, executes, and copies a result set
-// into plain rows. Internal to the data-access layer; raises
+// into a TFetchedRows. Internal to the data-access layer; raises
 // EDatabaseError with the server's message and error number.
 
 #include <cstdint>
@@ -15,6 +15,8 @@ struct st_mysql_stmt;
 
 namespace vs {
 
+class TFetchedRows;
+
 class MySqlStatement {
 public:
     MySqlStatement(st_mysql* connection, const std::string& text);
@@ -26,7 +28,7 @@ public:
     bool ReturnsRows() const;  // known once prepared
 
     void Execute(const std::vector<const TValue*>& values);
-    void FetchAll(std::vector<std::string>& fieldNames, std::vector<std::vector<TValue>>& rows);
+    void FetchAll(TFetchedRows& rows);
     void SkipRows();        // reads past the rows of a result (AffectedRows then counts them)
     void DiscardResults();
     std::int64_t AffectedRows() const;

@@ -11,26 +11,8 @@
 namespace vs {
 namespace {
 
-[[noreturn]] void NotConvertible(const std::string& text, const char* what) {
-    throw EDatabaseError("'" + text + "' is not a valid " + what);
-}
-
-std::int64_t IntegerFromText(const std::string& text) {
-    const std::string digits = Trim(text);
-    std::int64_t result = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        NotConvertible(text, "integer");
-    return result;
-}
-
-double FloatFromText(const std::string& text) {
-    const std::string digits = Trim(text);
-    double result = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        NotConvertible(text, "floating-point value");
-    return result;
+[[noreturn]] void NotConvertible(std::string_view text, const char* what) {
+    throw EDatabaseError("'" + std::string(text) + "' is not a valid " + what);
 }
 
 std::int64_t IntegerFromFloat(double value) {
@@ -79,6 +61,24 @@ struct Overloaded : Handlers... {
 
 }  // namespace
 
+std::int64_t TextAsInteger(std::string_view text) {
+    const std::string_view digits = TrimView(text);
+    std::int64_t result = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        NotConvertible(text, "integer");
+    return result;
+}
+
+double TextAsFloat(std::string_view text) {
+    const std::string_view digits = TrimView(text);
+    double result = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        NotConvertible(text, "floating-point value");
+    return result;
+}
+
 TValue TValue::Date(const TDateTime& value) {
     TValue result;
     result.data_ = DateOnly{value.DateOnly()};
@@ -90,7 +90,7 @@ std::int64_t TValue::AsInteger() const {
                           [](std::monostate) -> std::int64_t { return 0; },
                           [](std::int64_t value) { return value; },
                           [](double value) { return IntegerFromFloat(value); },
-                          [](const std::string& value) { return IntegerFromText(value); },
+                          [](const std::string& value) { return TextAsInteger(value); },
                           [](const DateOnly& value) -> std::int64_t { NotConvertible(DateText(value.value), "integer"); },
                           [](const TDateTime& value) -> std::int64_t { NotConvertible(DateTimeText(value), "integer"); },
                       },
@@ -102,7 +102,7 @@ double TValue::AsFloat() const {
                           [](std::monostate) { return 0.0; },
                           [](std::int64_t value) { return static_cast<double>(value); },
                           [](double value) { return value; },
-                          [](const std::string& value) { return FloatFromText(value); },
+                          [](const std::string& value) { return TextAsFloat(value); },
                           [](const DateOnly& value) -> double { NotConvertible(DateText(value.value), "floating-point value"); },
                           [](const TDateTime& value) -> double { NotConvertible(DateTimeText(value), "floating-point value"); },
                       },

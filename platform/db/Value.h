@@ -54,4 +54,9 @@ private:
     std::variant<std::monostate, std::int64_t, double, std::string, DateOnly, TDateTime> data_;
 };
 
+// The number a text holds, read as the As... readers read a text value (blanks around it
+// allowed); raises EDatabaseError when it holds none.
+std::int64_t TextAsInteger(std::string_view text);
+double TextAsFloat(std::string_view text);
+
 }  // namespace vs

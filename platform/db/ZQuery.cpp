@@ -113,9 +113,10 @@ void TZQuery::Run(MySqlStatement& statement, const std::vector<const TValue*>& v
     if (fetchRows && !statement.ReturnsRows()) throw EDatabaseError("the statement returns no rows to open");
     statement.Execute(values);
     if (fetchRows) {
-        statement.FetchAll(fieldNames_, rows_);
+        statement.FetchAll(rows_);
+        texts_.assign(rows_.ColumnCount(), std::string());
         active_ = true;
-        eof_ = rows_.empty();
+        eof_ = rows_.RowCount() == 0;
     } else {
         statement.SkipRows();
     }
@@ -133,20 +134,20 @@ std::int64_t TZQuery::ExecSQL() {
 
 void TZQuery::Close() {
     active_ = false;
-    fieldNames_.clear();
-    rows_.clear();
+    rows_.Clear();
+    texts_.clear();
     cursor_ = 0;
     eof_ = true;
 }
 
 void TZQuery::First() {
     cursor_ = 0;
-    eof_ = rows_.empty();
+    eof_ = rows_.RowCount() == 0;
 }
 
 // Past the last row the cursor stays on it and Eof turns true.
 void TZQuery::Next() {
-    if (cursor_ + 1 < rows_.size())
+    if (cursor_ + 1 < rows_.RowCount())
         ++cursor_;
     else
         eof_ = true;
@@ -157,8 +158,8 @@ bool TZQuery::Eof() const {
 }
 
 std::optional<TZField> TZQuery::FindField(std::string_view name) const {
-    for (std::size_t i = 0; i < fieldNames_.size(); ++i)
-        if (SameName(fieldNames_[i], name)) return TZField(*this, static_cast<int>(i));
+    for (std::size_t i = 0; i < rows_.ColumnCount(); ++i)
+        if (SameName(rows_.ColumnName(i), name)) return TZField(*this, static_cast<int>(i));
     return std::nullopt;
 }
 
@@ -174,10 +175,8 @@ TZField TZQuery::Field(int index) const {
     return TZField(*this, index);
 }
 
-const TValue& TZQuery::CellAt(int column) const {
-    static const TValue null;
-    if (!active_ || rows_.empty()) return null;
-    return rows_[cursor_].at(static_cast<std::size_t>(column));
+std::string& TZQuery::TextOf(int column) const {
+    return texts_.at(static_cast<std::size_t>(column));
 }
 
 }  // namespace vs

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/FetchedRows.h"
 #include "platform/db/SqlLines.h"
 #include "platform/db/Value.h"
 #include "platform/db/ZField.h"
@@ -77,22 +78,26 @@ public:
     void Close();                  // forgets the rows
     bool Active() const { return active_; }
 
-    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    int RecordCount() const { return static_cast<int>(rows_.RowCount()); }
     void First();
     void Next();
     bool Eof() const;
 
     TZField FieldByName(std::string_view name) const;  // case-insensitive; raises when absent
     std::optional<TZField> FindField(std::string_view name) const;
-    int FieldCount() const { return static_cast<int>(fieldNames_.size()); }
+    int FieldCount() const { return static_cast<int>(rows_.ColumnCount()); }
     TZField Field(int index) const;
 
 private:
     friend class TZField;
     friend class TZConnection;
 
-    const std::string& FieldNameAt(int column) const { return fieldNames_.at(static_cast<std::size_t>(column)); }
-    const TValue& CellAt(int column) const;
+    const std::string& FieldNameAt(int column) const { return rows_.ColumnName(static_cast<std::size_t>(column)); }
+    // The fetched row the cursor is on; TFetchedRows::kNoRow (read as NULLs) when none.
+    std::size_t CurrentRow() const {
+        return active_ && rows_.RowCount() > 0 ? cursor_ : TFetchedRows::kNoRow;
+    }
+    std::string& TextOf(int column) const;  // room for a field's text read as a view
 
     void SyncParams();                    // re-reads the parameters when the SQL changed
     std::vector<const TValue*> BoundValues() const;
@@ -105,8 +110,8 @@ private:
     std::vector<TZParam> params_;
 
     bool active_ = false;
-    std::vector<std::string> fieldNames_;
-    std::vector<std::vector<TValue>> rows_;
+    TFetchedRows rows_;
+    mutable std::vector<std::string> texts_;  // per field, what AsStringView gave of a non-text cell
     std::size_t cursor_ = 0;
     bool eof_ = true;
     std::int64_t rowsAffected_ = 0;

@@ -87,7 +87,7 @@ std::string GroupThousands(const std::string& digits, char separator) {
 }
 
 struct TFloatPicture {
-    std::string Prefix, Suffix;
+    std::string_view Prefix, Suffix;  // of the format
     std::size_t MinInteger = 0, MinFraction = 0, MaxFraction = 0;
     bool Grouping = false;
 };
@@ -98,11 +98,11 @@ TFloatPicture ParsePicture(std::string_view format) {
     const auto first = format.find_first_of("0#.,");
     const auto last = format.find_last_of("0#.,");
     if (first == std::string_view::npos) {
-        picture.Prefix = std::string(format);
+        picture.Prefix = format;
         return picture;
     }
-    picture.Prefix = std::string(format.substr(0, first));
-    picture.Suffix = std::string(format.substr(last + 1));
+    picture.Prefix = format.substr(0, first);
+    picture.Suffix = format.substr(last + 1);
     bool inFraction = false;
     for (char c : format.substr(first, last - first + 1)) {
         if (c == '.') {
@@ -122,6 +122,12 @@ TFloatPicture ParsePicture(std::string_view format) {
 }  // namespace
 
 bool TryStrToInt(std::string_view text, std::int32_t& value) { return ParseInteger(text, value); }
+
+void AppendInteger(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
 bool TryStrToInt64(std::string_view text, std::int64_t& value) { return ParseInteger(text, value); }
 
 std::int32_t StrToIntDef(std::string_view text, std::int32_t defaultValue) {
@@ -180,11 +186,12 @@ std::string FormatFloat(std::string_view format, double value, char decimalSepar
     if (integer.size() < picture.MinInteger) integer.insert(0, picture.MinInteger - integer.size(), '0');
     if (picture.Grouping) integer = GroupThousands(integer, thousandSeparator);
 
-    std::string text = picture.Prefix;
+    std::string text(picture.Prefix);
     if (decimal.Negative && !IsZero(decimal)) text += '-';
     text += integer;
-    if (!decimal.Fraction.empty()) text += decimalSeparator + decimal.Fraction;
-    return text + picture.Suffix;
+    if (!decimal.Fraction.empty()) (text += decimalSeparator) += decimal.Fraction;
+    text += picture.Suffix;
+    return text;
 }
 
 double RoundHalfAwayFromZero(double value, int decimals) {

@@ -14,6 +14,9 @@ bool TryStrToInt(std::string_view text, std::int32_t& value);
 bool TryStrToInt64(std::string_view text, std::int64_t& value);
 std::int32_t StrToIntDef(std::string_view text, std::int32_t defaultValue);
 
+// The decimal digits of `value`, after a "-" when negative, appended to `out`.
+void AppendInteger(std::string& out, std::int64_t value);
+
 // "1,5", "1.5", "-2", "3e2" are numbers; "", "1,5,0", "abc", "1 " are not.
 bool TryStrToFloat(std::string_view text, double& value);
 double StrToFloatDef(std::string_view text, double defaultValue);

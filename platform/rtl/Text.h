@@ -45,6 +45,7 @@ std::size_t RFindNoCase(std::string_view text, std::string_view lowerNeedle);
 // Remove every character up to and including the blank (codes 0 to 32) at the
 // start, the end, or both ends.
 std::string Trim(std::string_view text);
+std::string_view TrimView(std::string_view text);  // the same, as a view of `text`
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 

@@ -143,6 +143,60 @@ TEST_F(TypedRoundTripTest, NullGoesInAndReadsAsEmptyValues) {
     EXPECT_EQ(row->FieldByName("DEF").AsString(), "x");
 }
 
+// Many rows of every kind of cell, NULLs and a long text among them: each cell reads the
+// same through every reader, and a text seen in place stays valid while the cursor walks.
+TEST_F(TypedRoundTripTest, EveryKindOfCellReadsAlikeInPlaceRowAfterRow) {
+    std::string memo;
+    while (memo.size() < 70000) memo += "Observação longa \xF0\x9F\x98\x80 ";
+    query.SetSQL({"INSERT INTO RT (ID, TXT, I, U, F, D, DA, DT, MEMO)",
+                  "VALUES (:ID, :TXT, :I, 18446744073709551615, :F, :D, :DA, :DT, :MEMO)"});
+    constexpr int rows = 300;
+    for (int id = 1; id <= rows; ++id) {
+        query.ParamByName("ID").AsInteger(id);
+        if (id % 7 == 0) {
+            for (const char* name : {"TXT", "I", "F", "D", "DA", "DT", "MEMO"}) query.ParamByName(name).Clear();
+        } else {
+            query.ParamByName("TXT").AsString(std::string(static_cast<std::size_t>(id % 40), 'a' + id % 26));
+            query.ParamByName("I").AsInteger(-id);
+            query.ParamByName("F").AsFloat(id / 8.0);
+            query.ParamByName("D").AsFloat(id + 0.25);
+            query.ParamByName("DA").AsDate({2024, 1 + id % 12, 1 + id % 28, 0, 0, 0});
+            query.ParamByName("DT").AsDateTime({2024, 1 + id % 12, 1 + id % 28, id % 24, id % 60, 59});
+            query.ParamByName("MEMO").AsString(id == 150 ? memo : "m" + std::to_string(id));
+        }
+        ASSERT_EQ(query.ExecSQL(), 1);
+    }
+
+    query.SetSQL({"SELECT ID, TXT, I, U, F, D, DA, DT, MEMO, BIN FROM RT ORDER BY ID"});
+    query.Open();
+    ASSERT_EQ(query.RecordCount(), rows);
+    const std::string_view firstText = query.FieldByName("TXT").AsStringView();
+    for (int id = 1; !query.Eof(); query.Next(), ++id) {
+        SCOPED_TRACE(id);
+        for (int column = 0; column < query.FieldCount(); ++column) {
+            const TZField field = query.Field(column);
+            SCOPED_TRACE(field.FieldName());
+            EXPECT_EQ(field.AsStringView(), field.AsString());
+            EXPECT_EQ(field.Value().AsString(), field.AsString());
+            EXPECT_EQ(field.IsNull(), field.Value().IsNull());
+        }
+        const bool nulls = id % 7 == 0;
+        EXPECT_EQ(query.FieldByName("TXT").IsNull(), nulls);
+        EXPECT_EQ(query.FieldByName("TXT").AsStringView(),
+                  nulls ? "" : std::string(static_cast<std::size_t>(id % 40), 'a' + id % 26));
+        EXPECT_EQ(query.FieldByName("I").AsInteger(), nulls ? 0 : -id);
+        EXPECT_EQ(query.FieldByName("D").AsFloat(), nulls ? 0 : id + 0.25);
+        const TDateTime stamp = nulls ? TDateTime{} : TDateTime{2024, 1 + id % 12, 1 + id % 28, id % 24, id % 60, 59};
+        EXPECT_EQ(query.FieldByName("DT").AsDateTime(), stamp);
+        EXPECT_EQ(query.FieldByName("MEMO").AsStringView(),
+                  nulls ? "" : id == 150 ? memo : "m" + std::to_string(id));
+        EXPECT_EQ(query.FieldByName("U").AsString(), "18446744073709551616");
+    }
+    EXPECT_EQ(firstText, "b");
+    EXPECT_EQ(DatabaseErrorOf([&] { query.FieldByName("U").AsInteger(); }),
+              "field U: the value 18446744073709551616 does not fit in an integer");
+}
+
 TEST_F(TypedRoundTripTest, VariantValuesBindByTheirKind) {
     const TValue values[] = {TValue(7), TValue("7"), TValue(7.0)};
     Insert(7, "TXT", "seven");
