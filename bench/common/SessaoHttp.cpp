@@ -51,6 +51,16 @@ struct TSessaoHttp::TImpl {
     }
 };
 
+bool SeparaEndereco(const std::string& alvo, std::string& host, unsigned short& porta)
+{
+    const auto doisPontos = alvo.rfind(':');
+    if (doisPontos == std::string::npos)
+        return false;
+    host = alvo.substr(0, doisPontos);
+    porta = static_cast<unsigned short>(std::stoi(alvo.substr(doisPontos + 1)));
+    return true;
+}
+
 TSessaoHttp::TSessaoHttp(const std::string& host, unsigned short porta) : impl_(std::make_unique<TImpl>())
 {
     impl_->host = host;

@@ -11,6 +11,9 @@
 
 namespace vs::bench {
 
+// Splits a driver's "--http HOST:PORT" into `host` and `porta`; false when there is no port.
+bool SeparaEndereco(const std::string& alvo, std::string& host, unsigned short& porta);
+
 class TSessaoHttp {
 public:
     TSessaoHttp(const std::string& host, unsigned short porta);

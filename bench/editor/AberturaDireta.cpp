@@ -27,6 +27,15 @@ constexpr char kCabecalhoGTIN[] =
     "<th style=\"width:150px\">EAN/GTIN</th><th>Produto</th><th style=\"width:100px\"></th></tr></thead><tbody>";
 constexpr char kFim[] = "</tbody></table>";
 
+// Ends a listing of `linhas` rows: the table's end, or the placeholder when it has none.
+void Fecha(std::string& listagem, int linhas)
+{
+    if (linhas > 0)
+        listagem += kFim;
+    else
+        listagem = kSemDados;
+}
+
 void Celula(std::string& out, std::string_view texto)
 {
     out += "<td>";
@@ -162,10 +171,7 @@ TListagens TAberturaDireta::Abre(const std::string& codigo)
         Acoes(out, chave);
         out += "</tr>";
     });
-    if (icms > 0)
-        listagens.icms += kFim;
-    else
-        listagens.icms = kSemDados;
+    Fecha(listagens.icms, icms);
     listagens.pis = kCabecalhoPIS;
     const int pis = Roda(comandos_[2], codigo, [&](const TColunas& c) {
         std::string& out = listagens.pis;
@@ -179,10 +185,7 @@ TListagens TAberturaDireta::Abre(const std::string& codigo)
         Acoes(out, chave);
         out += "</tr>";
     });
-    if (pis > 0)
-        listagens.pis += kFim;
-    else
-        listagens.pis = kSemDados;
+    Fecha(listagens.pis, pis);
     listagens.gtin = kCabecalhoGTIN;
     const int gtin = Roda(comandos_[3], codigo, [&](const TColunas& c) {
         std::string& out = listagens.gtin;
@@ -194,10 +197,7 @@ TListagens TAberturaDireta::Abre(const std::string& codigo)
         Acoes(out, chave);
         out += "</tr>";
     });
-    if (gtin > 0)
-        listagens.gtin += kFim;
-    else
-        listagens.gtin = kSemDados;
+    Fecha(listagens.gtin, gtin);
     Roda(comandos_[4], codigo, [](const TColunas&) {});
     return listagens;
 }

@@ -14,17 +14,14 @@
 // draw), outside the open's latency but inside the measured time and CPU. With one
 // session, the mean time of each of the cycle's four requests follows the table.
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -162,26 +159,7 @@ double ConfereListagens(const TOpcoes& opcoes, const TBanco& banco, const TTexto
 // CPU seconds (user + system) of process `pid`, or of this process when 0.
 double CPU(int pid)
 {
-    if (pid == 0) {
-        rusage uso{};
-        getrusage(RUSAGE_SELF, &uso);
-        const auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-        return s(uso.ru_utime) + s(uso.ru_stime);
-    }
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string texto;
-    std::getline(stat, texto);
-    const auto fim = texto.rfind(')');
-    if (fim == std::string::npos)
-        throw std::runtime_error("no process " + std::to_string(pid));
-    std::istringstream campos(texto.substr(fim + 2));
-    std::string campo;
-    double utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && campos >> campo; ++i) {
-        if (i == 14) utime = std::stod(campo);
-        if (i == 15) stime = std::stod(campo);
-    }
-    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return UsoDoProcesso(pid == 0 ? static_cast<int>(getpid()) : pid).cpuSegundos;
 }
 
 struct TForma {
@@ -256,12 +234,8 @@ bool LeOpcoes(int argc, char** argv, TOpcoes& opcoes)
         const std::string a = argv[i];
         const bool temValor = i + 1 < argc;
         if (a == "--http" && temValor) {
-            const std::string alvo = argv[++i];
-            const auto doisPontos = alvo.rfind(':');
-            if (doisPontos == std::string::npos)
+            if (!SeparaEndereco(argv[++i], opcoes.httpHost, opcoes.httpPorta))
                 return false;
-            opcoes.httpHost = alvo.substr(0, doisPontos);
-            opcoes.httpPorta = static_cast<unsigned short>(std::stoi(alvo.substr(doisPontos + 1)));
         } else if (a == "--pid" && temValor) {
             opcoes.pid = std::stoi(argv[++i]);
         } else if (a == "--sessoes" && temValor) {

@@ -68,11 +68,8 @@ bool LeOpcoes(int argc, char** argv, TOpcoes& opcoes)
             return false;
         const std::string valor = argv[++i];
         if (a == "--http") {
-            const auto doisPontos = valor.rfind(':');
-            if (doisPontos == std::string::npos)
+            if (!SeparaEndereco(valor, opcoes.host, opcoes.porta))
                 return false;
-            opcoes.host = valor.substr(0, doisPontos);
-            opcoes.porta = static_cast<unsigned short>(std::stoi(valor.substr(doisPontos + 1)));
         } else if (a == "--sessoes") {
             opcoes.sessoes = std::stoi(valor);
         } else if (a == "--segundos") {

@@ -148,12 +148,8 @@ bool LeOpcoes(int argc, char** argv, TOpcoes& opcoes)
         const std::string a = argv[i];
         const bool temValor = i + 1 < argc;
         if (a == "--http" && temValor) {
-            const std::string alvo = argv[++i];
-            const auto doisPontos = alvo.rfind(':');
-            if (doisPontos == std::string::npos)
+            if (!SeparaEndereco(argv[++i], opcoes.httpHost, opcoes.httpPorta))
                 return false;
-            opcoes.httpHost = alvo.substr(0, doisPontos);
-            opcoes.httpPorta = static_cast<unsigned short>(std::stoi(alvo.substr(doisPontos + 1)));
         } else if (a == "--sessoes" && temValor) {
             opcoes.sessoes = std::stoi(argv[++i]);
         } else if (a == "--segundos" && temValor) {
