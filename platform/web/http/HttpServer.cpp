@@ -82,12 +82,7 @@ void CopyHeaders(const Response& response, bhttp::response<Body>& message)
 struct PiecesBody {
     using value_type = std::vector<SharedBytes>;
 
-    static std::uint64_t size(const value_type& pieces)
-    {
-        std::uint64_t total = 0;
-        for (const auto& piece : pieces) total += piece.bytes.size();
-        return total;
-    }
+    static std::uint64_t size(const value_type& pieces) { return SizeOf(pieces); }
 
     class writer {
     public:

@@ -65,12 +65,16 @@ std::string Response::Header(const std::string& name) const
     return {};
 }
 
-std::size_t Response::BodySize() const
+std::size_t SizeOf(const std::vector<SharedBytes>& pieces)
 {
-    if (pieces.empty()) return body.size();
     std::size_t size = 0;
     for (const auto& piece : pieces) size += piece.bytes.size();
     return size;
+}
+
+std::size_t Response::BodySize() const
+{
+    return pieces.empty() ? body.size() : SizeOf(pieces);
 }
 
 std::string Response::BodyText() const

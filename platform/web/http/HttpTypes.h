@@ -37,6 +37,9 @@ struct SharedBytes {
     std::string_view bytes;
 };
 
+// The length of a body made of `pieces`.
+std::size_t SizeOf(const std::vector<SharedBytes>& pieces);
+
 struct Response {
     unsigned status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
