@@ -666,4 +666,6 @@ void Server::Stop()
 
 unsigned short Server::Port() const { return impl_->port; }
 
+Server::ConnectionCounts Server::Connections() const { return {impl_->open.load(), impl_->slots.idle.Count()}; }
+
 }  // namespace vs::http

@@ -66,6 +66,15 @@ public:
     void Stop();
     unsigned short Port() const;
 
+    // The connections open now, and of them those waiting for a request (kept alive or
+    // not yet used): the ones that may be closed to make room.
+    struct ConnectionCounts {
+        std::size_t open = 0;
+        std::size_t idle = 0;
+        bool operator==(const ConnectionCounts&) const = default;
+    };
+    ConnectionCounts Connections() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -298,6 +298,16 @@ std::unique_ptr<TRawConnection> Served(unsigned short port, const std::string& f
     return connection;
 }
 
+// Waits up to 10 s for the server to hold these connections: it learns of a client's close,
+// and a kept-alive connection begins to wait for its next request, on the connection's own
+// I/O thread, a moment after the client has its answer.
+bool Holds(const http::Server& server, http::Server::ConnectionCounts counts)
+{
+    for (int i = 0; i < 500; ++i, std::this_thread::sleep_for(20ms))
+        if (server.Connections() == counts) return true;
+    return false;
+}
+
 // Requests to "/espera" wait in the handler until Open().
 class TGate {
 public:
@@ -400,6 +410,7 @@ TEST(HttpServerTest, WhenSlotsRunShortTheLongestIdleConnectionMakesRoom)
     const auto opener = std::shared_ptr<void>(nullptr, [&gate](void*) { gate.Open(); });
     auto oldest = Served(server->Port());
     auto newer = Served(server->Port());
+    ASSERT_TRUE(Holds(*server, {.open = 2, .idle = 2}));
 
     const auto newcomer = HttpGet(server->Port(), "/");
     EXPECT_EQ(newcomer.status, 200u) << newcomer.body;
@@ -414,6 +425,7 @@ TEST(HttpServerTest, WhenSlotsRunShortTheLongestIdleConnectionMakesRoom)
     // it, the kept-alive connection counts as idle and may be the one closed for room.)
     newer->Send("GET /espera HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     ASSERT_TRUE(gate.WaitFor(1));
+    ASSERT_TRUE(Holds(*server, {.open = 1, .idle = 0})) << "the newcomer's closed connection is gone";
     TRawConnection busy(server->Port());
     busy.Send("GET /espera HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     ASSERT_TRUE(gate.WaitFor(2));
