@@ -122,17 +122,17 @@ TFloatPicture ParsePicture(std::string_view format) {
 }  // namespace
 
 bool TryStrToInt(std::string_view text, std::int32_t& value) { return ParseInteger(text, value); }
-
-void AppendInteger(std::string& out, std::int64_t value) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
-}
 bool TryStrToInt64(std::string_view text, std::int64_t& value) { return ParseInteger(text, value); }
 
 std::int32_t StrToIntDef(std::string_view text, std::int32_t defaultValue) {
     std::int32_t value = 0;
     return TryStrToInt(text, value) ? value : defaultValue;
+}
+
+void AppendInteger(std::string& out, std::int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
 }
 
 bool TryStrToFloat(std::string_view text, double& value) {

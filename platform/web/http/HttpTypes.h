@@ -59,7 +59,7 @@ struct Response {
     std::string BodyText() const;
 };
 
-// A response with a text body (taken over: a drawn page is not copied again).
+// A response with a text body (taken over, not copied).
 Response TextResponse(unsigned status, std::string text,
                       const std::string& contentType = "text/plain; charset=utf-8");
 // A response whose body is `pieces`, in order.
