@@ -1,8 +1,9 @@
 /* Client runtime of the web layer: keeps the page's track number, posts asynchronous
  * events (numbered in order, so that the server refuses one sent twice) with the values
  * of the controls that send them, applies the reply (control changes, scripts, focus,
- * alerts) and keeps input out while the page loads or an event is on its way. Plain
- * script, no build step; needs jQuery. */
+ * alerts) and keeps input out while the page loads or an event is on its way (a click
+ * meanwhile is held and taken once the page is free). Plain script, no build step; needs
+ * jQuery. */
 (function (window, document) {
   'use strict';
 
@@ -11,8 +12,12 @@
   var queue = [];           // events waiting for the one on its way
   var busy = false;         // an event is on its way
   var loading = false;      // LockUntilLoaded and the page is not loaded yet
-  var pointerDown = false;  // a gesture began before the lock: its click still counts
+  var pointerDown = false;  // a press is under way: its click counts even if a lock began
   var allowClick = false;
+  var heldClick = null;     // the element of a click refused while locked
+  var afterPress = [];      // replies that came back during a press, applied on its release
+  var pressTimer = 0;       // applies them anyway once a press has lasted PRESS_WAIT_MS
+  var PRESS_WAIT_MS = 2000;
   var sequence = 0;         // the number of the page's last event
   var repeatedClick = false;  // the second click of a double-click is being dispatched
 
@@ -22,10 +27,16 @@
     document.documentElement.style.cursor = locked() ? 'wait' : '';
   }
 
-  // Input is refused while locked, except the click that ends a gesture begun before.
+  // Input is refused while locked, except the click that ends a gesture begun before. A
+  // click (or Enter on a button or link) is not lost: it is held and taken once the page
+  // is free, unless the answer on its way says something first.
   function guard(e) {
     if (!e.isTrusted || !locked()) return;
     if (e.type === 'click' && allowClick) { allowClick = false; return; }
+    if ((e.type === 'click' && e.detail <= 1) ||
+        (e.type === 'keydown' && e.key === 'Enter' && e.target.closest('button, a[href], input[type=button], input[type=submit]'))) {
+      heldClick = e.target;
+    }
     e.preventDefault();
     e.stopImmediatePropagation();
   }
@@ -40,7 +51,43 @@
     repeatedClick = e.detail > 1;
     if (repeatedClick) window.setTimeout(function () { repeatedClick = false; }, 0);
   }, true);
-  document.addEventListener('mouseup', function () { pointerDown = false; }, true);
+  document.addEventListener('mouseup', released, true);
+  window.addEventListener('blur', released);
+
+  // A reply that comes back while a button is pressed waits for its release: what it
+  // changes (a field's group resized, a notice) must not move the button away from under
+  // the pointer before the click, or the browser sends the click nowhere.
+  function afterRelease(apply) {
+    if (!pointerDown) { apply(); return; }
+    afterPress.push(apply);
+    if (!pressTimer) pressTimer = window.setTimeout(applyAfterPress, PRESS_WAIT_MS);
+  }
+
+  function released() {
+    pointerDown = false;
+    if (afterPress.length) window.setTimeout(applyAfterPress, 0);  // after the click's dispatch
+  }
+
+  function applyAfterPress() {
+    window.clearTimeout(pressTimer);
+    pressTimer = 0;
+    var waiting = afterPress;
+    afterPress = [];
+    waiting.forEach(function (apply) { apply(); });
+  }
+
+  // The click the lock held, once the page is free: the focus moves to what was clicked,
+  // as the press would have moved it (an edit left behind sends its change first), then
+  // the click. Nothing happens when it is gone, hidden or disabled by then.
+  function takeHeldClick() {
+    var el = heldClick;
+    if (!el || locked()) return;
+    heldClick = null;
+    if (!document.contains(el) || !shown(el) || el.closest(':disabled')) return;
+    var focusable = el.closest('button, a[href], input, select, textarea');
+    if (focusable && document.activeElement !== focusable) focusable.focus();
+    el.click();
+  }
 
   function lock() {
     busy = true;
@@ -56,7 +103,7 @@
   VS.lockUntilLoaded = function () {
     loading = true;
     setWaitCursor();
-    window.addEventListener('load', function () { loading = false; setWaitCursor(); });
+    window.addEventListener('load', function () { loading = false; setWaitCursor(); takeHeldClick(); });
   };
 
   function runScript(script) {
@@ -132,6 +179,10 @@
   }
 
   function applyReply(reply) {
+    // Whatever the answer tells the user comes before a click held meanwhile: it is dropped.
+    if (reply.error || reply.warning || reply.reload || reply.redirect || (reply.alerts && reply.alerts.length)) {
+      heldClick = null;
+    }
     if (reply.url) {  // the session moved to a new address (a sign-in): follow it
       page.url = reply.url;
       try { window.history.replaceState(null, '', reply.url); } catch (err) { /* the old address stays shown */ }
@@ -160,7 +211,8 @@
   }
 
   function sendNext() {
-    if (busy || queue.length === 0) return;
+    if (busy) return;
+    if (queue.length === 0) { takeHeldClick(); return; }
     restoreHiddenNumbers();
     var next = queue.shift();
     var data = fields(next.id, next.event);
@@ -171,15 +223,22 @@
       data: data,
       dataType: 'json'
     }).done(function (reply) {
-      numbersTaken(data);
-      unlock();
-      if (applyReply(reply)) sendNext();
+      afterRelease(function () {
+        numbersTaken(data);
+        unlock();
+        if (applyReply(reply)) sendNext();
+      });
     }).fail(function (xhr) {
-      unlock();
-      var reply = xhr.responseJSON;
-      if (reply && applyReply(reply) === false) return;
-      if (!reply) window.alert('Não foi possível falar com o servidor (' + xhr.status + '). Tente novamente.');
-      sendNext();
+      afterRelease(function () {
+        unlock();
+        var reply = xhr.responseJSON;
+        if (reply && applyReply(reply) === false) return;
+        if (!reply) {
+          heldClick = null;
+          window.alert('Não foi possível falar com o servidor (' + xhr.status + '). Tente novamente.');
+        }
+        sendNext();
+      });
     });
   }
 

@@ -82,9 +82,9 @@ export async function iniciaAplicacao({ vendrasol, criptografa, raiz }) {
   };
 }
 
-// Waits until the page takes input again: it has loaded and no event is on its way (the
-// client runtime refuses clicks and keys meanwhile, showing the wait cursor). A click
-// sent while an edit's change event is still out would be lost.
+// Waits until the page takes input again, as a user who sees the wait cursor does: it has
+// loaded and no event is on its way (the client runtime refuses keys meanwhile, and holds
+// a click until the page is free).
 export async function livre(page) {
   await page.waitForFunction(() => document.readyState === 'complete' &&
     document.documentElement.style.cursor !== 'wait');
@@ -126,8 +126,9 @@ export async function abreEditorNCM(navegador, app, busca, codigo) {
   return page;
 }
 
-// Clicks once no event is on its way: while one is, the page refuses the mouse (a change
-// event sent when the focus left an edit can still be on its way on a busy machine).
+// Clicks once no event is on its way, as a user who sees the wait cursor does: so the test
+// knows the order of what the page sends (a change event sent when the focus left an edit
+// can still be on its way on a busy machine).
 export async function clica(page, seletor) {
   await page.waitForFunction(() => document.documentElement.style.cursor === '');
   await page.click(seletor);

@@ -204,6 +204,58 @@ test('a double-click turns a toggle once, on a button and through a script click
   await page.close();
 });
 
+// The control and event of each event the page sent.
+const sentEvents = (posted) => posted.map((body) => {
+  const fields = new URLSearchParams(body);
+  return `${fields.get('vs_control')} ${fields.get('vs_event')}`;
+});
+
+// On a slow link the user clicks while the quantity's change is still on its way: the
+// lock keeps the click out for the moment, and takes it once the answer is in, after the
+// change that leaving the name's edit sends.
+test('a click refused while an event is on its way is taken once that event is answered', async () => {
+  const { page } = await openPage();
+  const posted = watchEvents(page);
+  let answer;
+  const held = new Promise((resolve) => { answer = resolve; });
+  await page.route('**/event', async (route) => { await held; await route.continue(); }, { times: 1 });
+  await page.fill('#EDTQTD', '5');
+  await page.focus('#EDTNOME');  // the quantity's change goes out and waits
+  await page.waitForFunction(() => document.documentElement.style.cursor === 'wait');
+  await page.fill('#EDTNOME', 'Rui');
+  await page.click('#BTNAPLICAR');
+  answer();
+  await page.waitForFunction(() => document.getElementById('LBLMSG').textContent === 'Olá, Rui <b>');
+  assert.deepEqual(sentEvents(posted), ['EDTQTD change', 'EDTNOME change', 'BTNAPLICAR click']);
+  await page.close();
+});
+
+// Leaving the name's edit by pressing the button sends its change; its answer, back
+// before the button is released, pushes the button down the page. It waits for the
+// release, so the click still lands on the button.
+test('an answer that comes back while a button is pressed waits for its release, and the click lands', async () => {
+  const { page } = await openPage();
+  const posted = watchEvents(page);
+  await page.route('**/event', async (route) => {
+    const response = await route.fetch();
+    const json = await response.json();
+    json.scripts.push("document.getElementById('msg').style.paddingTop = '200px';");
+    await route.fulfill({ response, json });
+  }, { times: 1 });
+  await page.fill('#EDTNOME', 'Lia');
+  const box = await page.locator('#BTNAPLICAR').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  const answered = page.waitForResponse((r) => r.url().endsWith('/event'));
+  await page.mouse.down();
+  await answered;
+  await page.evaluate(() => new Promise((resolve) => { setTimeout(resolve, 50); }));  // the page has the answer
+  await page.mouse.up();
+  await page.waitForFunction(() => document.getElementById('LBLMSG').textContent === 'Olá, Lia <b>');
+  assert.equal(await page.$eval('#msg', (el) => el.style.paddingTop), '200px');
+  assert.deepEqual(sentEvents(posted), ['EDTNOME change', 'BTNAPLICAR click']);
+  await page.close();
+});
+
 await executaTestes(tests, async () => {
   await fechaNavegador(browser);
   server.stdin.end();
