@@ -16,8 +16,10 @@ function(vs_library target)
 endfunction()
 
 # vs_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])
-# One GoogleTest executable registered with CTest; tests labelled "db" need the
-# throw-away MariaDB instance that ./test starts (VS_TEST_DB_* in the environment).
+# One GoogleTest executable registered with CTest, one test per suite (VsGTestSuites.cmake:
+# a process per test would pay the executable's start, large under the sanitizers, and the
+# suite's database, for every test); tests labelled "db" need the throw-away MariaDB
+# instance that ./test starts (VS_TEST_DB_* in the environment).
 function(vs_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -29,7 +31,14 @@ function(vs_test name)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -Wno-null-dereference)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+  set(suites_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  file(GENERATE OUTPUT "${suites_script}" CONTENT
+"set(VS_TEST_EXE [==[$<TARGET_FILE:${name}>]==])
+set(VS_TEST_LABELS [==[${ARG_LABELS}]==])
+set(VS_TEST_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/VsGTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${suites_script}")
 endfunction()
 
 # vs_tests_of_folder(<prefix> DEPS <targets...> [DB_DEPS <targets...>])
