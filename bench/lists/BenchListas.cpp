@@ -51,6 +51,15 @@ struct TOpcoes {
 // A way of answering the requests of a scenario, ready on every worker.
 using TExecucao = TRequisicao;
 
+// A reply with rows ends with the closing of its "data"; a failed request's ends with its
+// "error" member (or, from a server that is not answering the table, is empty).
+void ConfereResposta(const std::string& resposta, const char* onde)
+{
+    const std::string fim = "]}";
+    if (resposta.size() < fim.size() || resposta.compare(resposta.size() - fim.size(), fim.size(), fim) != 0)
+        throw std::runtime_error(std::string("failed request ") + onde + ": " + resposta.substr(0, 300));
+}
+
 TExecucao PreparaDireto(const TBanco& banco, const TCenario& cenario, const TOpcoes& opcoes)
 {
     auto consultas = std::make_shared<std::vector<std::unique_ptr<TConsultaDireta>>>();
@@ -71,9 +80,8 @@ TExecucao PreparaCallback(const TCenario& cenario, const TOpcoes& opcoes)
         sessoes->push_back(std::move(sessao));
     }
     return [sessoes, &cenario](int w, std::uint64_t n) {
-        const std::string resposta = (*sessoes)[static_cast<std::size_t>(w)]->Callback("Tabela", CamposPedido(cenario, n));
-        if (resposta.empty())
-            throw std::runtime_error("empty reply (see the server's log)");
+        ConfereResposta((*sessoes)[static_cast<std::size_t>(w)]->Callback("Tabela", CamposPedido(cenario, n)),
+                        "(see the server's log)");
     };
 }
 
@@ -94,11 +102,9 @@ TExecucao PreparaEmProcesso(const TBanco& banco, const TCenario& cenario, const 
     return [consultas, &cenario](int w, std::uint64_t n) {
         TZQuery& query = (*consultas)[static_cast<std::size_t>(w)]->query;
         const TNameValueList campos(CamposPedido(cenario, n));
-        const std::string resposta = cenario.pagina == "Base_NCM"
-                                         ? RespondeTabelaNCM(query, campos, cenario.uf, false)
-                                         : RespondeTabelaAssinantes(query, campos);
-        if (resposta.empty())
-            throw std::runtime_error("empty reply");
+        ConfereResposta(cenario.pagina == "Base_NCM" ? RespondeTabelaNCM(query, campos, cenario.uf, false)
+                                                     : RespondeTabelaAssinantes(query, campos),
+                        "in process");
     };
 }
 

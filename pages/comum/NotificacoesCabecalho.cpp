@@ -22,27 +22,32 @@ void ConsultaNaoLidas(TZQuery& query)
     query.Open();
 }
 
-std::string Cabeca(int quantidade)
+// The bell (with `selo` on it), the list's opening and its title.
+std::string Cabeca(const std::string& selo, const std::string& titulo)
 {
-    const std::string n = std::to_string(quantidade);
     std::string html =
         "<li class=\"nav-item dropdown hidden-caret\"><a class=\"nav-link dropdown-toggle\" href=\"#\" "
         "id=\"notifDropdown\" role=\"button\" data-toggle=\"dropdown\" aria-haspopup=\"true\" "
         "aria-expanded=\"false\"><i class=\"fa fa-bell\"></i>";
-    if (quantidade > 0)
-        html += "<span class=\"notification\">" + n + "</span>";
+    html += selo;
     html += "</a>";
     html += "<ul class=\"dropdown-menu notif-box animated fadeIn\" aria-labelledby=\"notifDropdown\" "
             "style=\"width:320px\">";
     html += "<li>";
-    if (quantidade > 0)
-        html += "<div class=\"dropdown-title\">Você possui " + n + " novas notificações</div>";
-    else
-        html += "<div class=\"dropdown-title\">Você não possui novas notificações</div>";
+    html += titulo;
     html += "</li>";
     html += "<li>";
     html += "<div class=\"notif-center\" style=\"max-height: 468px;overflow-y: scroll\">";
     return html;
+}
+
+std::string Cabeca(int quantidade)
+{
+    const std::string n = std::to_string(quantidade);
+    if (quantidade == 0)
+        return Cabeca("", "<div class=\"dropdown-title\">Você não possui novas notificações</div>");
+    return Cabeca("<span class=\"notification\">" + n + "</span>",
+                  "<div class=\"dropdown-title\">Você possui " + n + " novas notificações</div>");
 }
 
 std::string Entrada(const TNotificacao& notificacao)
@@ -85,6 +90,14 @@ std::string MontaNotificacoesCabecalho(TZQuery& query)
         html += Entrada(LeNotificacao(query));
     html += kCauda;
     return html;
+}
+
+std::string MontaFalhaNotificacoes(const std::string& motivo)
+{
+    const std::string aviso = "Não foi possível carregar as notificações. " + motivo;
+    return Cabeca("<span class=\"notification vs-notificacoes-falha\" title=\"" + HtmlEscape(aviso) + "\">!</span>",
+                  "<div class=\"dropdown-title vs-notificacoes-falha\">" + HtmlEscape(aviso) + "</div>") +
+           kCauda;
 }
 
 }  // namespace vs

@@ -14,4 +14,8 @@ namespace vs {
 // HTML, one list item. Database errors pass to the caller.
 std::string MontaNotificacoesCabecalho(TZQuery& query);
 
+// The drop-down when the notifications could not be read: the bell marked "!", and in
+// place of the list's title the sentence that says so and why (`motivo`, UserMessage).
+std::string MontaFalhaNotificacoes(const std::string& motivo);
+
 }  // namespace vs

@@ -6,6 +6,9 @@
 #include "pages/comum/NotificacoesCabecalho.h"
 #include "pages/comum/RegraAcesso.h"
 #include "pages/comum/TagsSessao.h"
+#include "platform/db/UserMessage.h"
+
+#include <exception>
 
 namespace vs {
 
@@ -32,10 +35,13 @@ std::string TfrmPadrao::CarregaNotificacoes()
     TfrmUserSession* sessao = UserSession();
     if (sessao == nullptr)
         return {};
+    // A bell left out would read as "no notifications": it stays, and says why it has none.
     try {
         return MontaNotificacoesCabecalho(sessao->DM->qryConsulta3);
+    } catch (const std::exception& erro) {
+        return MontaFalhaNotificacoes(UserMessage(erro));
     } catch (...) {
-        return {};
+        return MontaFalhaNotificacoes(UserMessage(std::exception()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "pages/comum/TabelaServidor.h"
 
 #include "core/Log.h"
+#include "platform/db/UserMessage.h"
 #include "platform/rtl/Errors.h"
 #include "platform/rtl/Escape.h"
 #include "platform/rtl/Numbers.h"
@@ -98,11 +99,25 @@ void AbrePagina(TZQuery& query, const TPedidoTabela& pedido, const TDefinicaoTab
     query.Open();
 }
 
+std::int32_t LeDraw(const TNameValueList& campos)
+{
+    return StrToIntDef(campos.Values("draw"), 0);
+}
+
 // The reply's head, up to the opening of "data".
 std::string CabecalhoResposta(std::int32_t draw, std::int64_t total)
 {
     return "{\"draw\": " + std::to_string(draw) + ", \"recordsTotal\": " + std::to_string(total) +
            ", \"recordsFiltered\": " + std::to_string(total) + ", \"data\": [";
+}
+
+// A request that failed: no rows, and the plug-in's "error" member with the sentence
+// that tells the user why.
+std::string RespostaFalha(std::int32_t draw, const std::exception& erro)
+{
+    std::string resposta = CabecalhoResposta(draw, 0) + "], \"error\": \"";
+    AppendJsonEscaped(resposta, UserMessage(erro));
+    return resposta + "\"}";
 }
 
 // One row: its cells, plain HTML, each escaped for its JSON string. The reply goes out
@@ -132,7 +147,7 @@ std::string PadraoPesquisa(const std::string& texto)
 TPedidoTabela LePedidoTabela(const TNameValueList& campos, bool leColunaOrdem)
 {
     TPedidoTabela pedido;
-    pedido.Draw = StrToIntDef(campos.Values("draw"), 0);
+    pedido.Draw = LeDraw(campos);
     pedido.Pesquisa = campos.Values("search[value]");
     if (leColunaOrdem)
         pedido.ColunaOrdem = CampoInteiro(campos, "order[0][column]");
@@ -168,7 +183,7 @@ std::string RespondeTabela(TZQuery& query, const TNameValueList& campos, const T
         return resposta;
     } catch (const std::exception& erro) {
         GravaLog(tabela.PrefixoLog + erro.what());
-        return {};
+        return RespostaFalha(LeDraw(campos), erro);
     }
 }
 

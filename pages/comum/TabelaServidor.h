@@ -19,7 +19,13 @@
 // gives no ORDER BY.
 //
 // A failure (a bad field, the database, a cell) writes one log line, PrefixoLog and the
-// error's message, and answers with the empty text. The query is closed on return.
+// error's message, and answers with no rows and the plug-in's "error" member, the
+// sentence that tells the user what happened (UserMessage), which the page shows in
+// place of the rows (tabelas.js):
+//
+//   {"draw": 3, "recordsTotal": 0, "recordsFiltered": 0, "data": [], "error": "O banco de dados ..."}
+//
+// The query is closed on return.
 //
 // A page that answers a table:
 //
@@ -91,7 +97,7 @@ struct TDefinicaoTabela {
 };
 
 // Answers one request of the table plug-in on `query`; the query is closed on return,
-// whatever happened. A failure gives the empty text after one log line.
+// whatever happened. A failure gives the reply with "error" after one log line.
 std::string RespondeTabela(TZQuery& query, const TNameValueList& campos, const TDefinicaoTabela& tabela);
 
 // The LIKE pattern for a search text: "%", the text upper-cased (ASCII letters) with

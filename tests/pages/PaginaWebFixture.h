@@ -68,10 +68,7 @@ protected:
 
     void SetUp() override
     {
-        const auto& s = banco_->Server();
-        pasta_.WriteFile("config.ini", "[LOCAL]\ndatabase=" + banco_->Name() + "\nhost=" + s.Host +
-                                           "\nport=" + std::to_string(s.Port) + "\nuser=" + s.User +
-                                           "\npassword=" + Criptografa(s.Password) + "\n");
+        EscreveConfig();
         CarregaConfiguracao(pasta_.Path());
         SetLogFile(pasta_.Path() + "/Vendrasol.log");
         SetWebLogSink([](std::string_view linha) { GravaLog(linha); });  // as the server does
@@ -83,6 +80,17 @@ protected:
         if (store_) store_->EndAll();
         dispatcher_.reset();
         store_.reset();
+    }
+
+    // The application folder's config.ini, pointing at the suite's database, with `local`
+    // (lines such as "limite_consulta=1\n") added to its LOCAL section. A session reads it
+    // when it starts: before the test's first page.
+    void EscreveConfig(const std::string& local = "")
+    {
+        const auto& s = banco_->Server();
+        pasta_.WriteFile("config.ini", "[LOCAL]\ndatabase=" + banco_->Name() + "\nhost=" + s.Host +
+                                           "\nport=" + std::to_string(s.Port) + "\nuser=" + s.User +
+                                           "\npassword=" + Criptografa(s.Password) + "\n" + local);
     }
 
     static void Exec(const std::string& script) { banco_->Exec(script); }

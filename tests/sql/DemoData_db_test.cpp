@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "pages/Assinantes_Ed/ChecagensAssinante.h"
+#include "platform/rtl/Text.h"
 #include "platform/validador/Validador.h"
 #include "sql/SqlTestHelpers.h"
 #include "support/TestDatabase.h"
@@ -49,6 +51,16 @@ TEST_F(DemoDataTest, SubscribersHaveValidDocumentsKnownMunicipalitiesAndTelephon
     for (const auto& doc : Texts("SELECT ASS_CPFCNPJ FROM ASSINANTES")) {
         SCOPED_TRACE(doc);
         EXPECT_TRUE(doc.size() == 11 ? CPFValido(doc) : doc.size() == 14 && CNPJValido(doc));
+    }
+    // Every subscriber passes the editor's checks as loaded, so it saves unchanged.
+    TValidador validador;
+    validador.IgnorarChar = "./-";
+    for (const auto& linha : Texts("SELECT CONCAT_WS('|', ASS_CODIGO, ASS_NOME, ASS_FANTASIA, ASS_CPFCNPJ, MUN_CODIGO) "
+                                   "FROM ASSINANTES")) {
+        const std::vector<std::string> campos = SplitString(linha, "|");
+        ASSERT_EQ(campos.size(), 5u) << linha;
+        const auto falha = ChecaCadastro({campos[1], campos[2], campos[3], campos[4]}, validador);
+        EXPECT_FALSE(falha) << "subscriber " << campos[0] << ": " << falha->Mensagem;
     }
     EXPECT_GT(Count("SELECT COUNT(*) FROM ASSINANTES WHERE LENGTH(ASS_CPFCNPJ) = 11"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ASSINANTES WHERE ASS_TELEFONE1 NOT REGEXP '^[0-9]{10,11}$'"), 0);

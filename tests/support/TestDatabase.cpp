@@ -1,10 +1,12 @@
 #include "support/TestDatabase.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,10 +17,28 @@ std::string Setting(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0')
         throw std::runtime_error(std::string(name) +
-                                 " is not set: the database tests need a test server, e.g. "
-                                 "eval \"$(scripts/testdb.sh start /tmp/vsdb-$USER)\"");
+                                 " is not set: the database tests need a test server. Run them with ./test, which "
+                                 "starts one, or start one by hand with "
+                                 "eval \"$(scripts/testdb.sh start /tmp/vsdb-$USER)\" and then run ctest.");
     return value;
 }
+
+// Without a test server the program runs none of its tests: it ends at once, failed, and
+// says why. (Each test would fail on its own, or crash in a fixture that goes on without
+// its database; a failure in gtest's set-up would skip them, which CTest counts as passed.)
+class TestServerCheck : public ::testing::Environment {
+public:
+    void SetUp() override {
+        try {
+            TestServer::FromEnvironment();
+        } catch (const std::exception& error) {
+            std::cerr << error.what() << std::endl;
+            std::exit(1);
+        }
+    }
+};
+
+::testing::Environment* const testServerCheck = ::testing::AddGlobalTestEnvironment(new TestServerCheck);
 
 std::string UniqueName() {
     static std::atomic<int> counter{0};

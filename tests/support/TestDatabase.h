@@ -6,7 +6,9 @@
 //   static vs::test::TestDatabase* db;   // in SetUpTestSuite: db = new TestDatabase();
 //   vs::TZConnection con; db->Connect(con);
 //
-// Missing settings raise std::runtime_error with a message saying how to start one.
+// Missing settings raise std::runtime_error with a message saying how to start one; a
+// test program that links this file then runs none of its tests and fails once with
+// that message.
 
 #include <string>
 #include <string_view>

@@ -3,8 +3,9 @@
  *
  * SetaCrud and AbreMenu talk to the server through the hidden pair IWACAO (an edit that
  * takes the action text) and IWBTNACAO (the button whose click sends it). Aguarde shows
- * and hides the wait overlay. The rest sets the libraries' defaults, drives the side menu
- * and names the lists' cells for their narrow layout. Loaded after jQuery, Bootstrap and
+ * and hides the wait overlay. VsCampoDocumento makes an edit take a CPF or CNPJ as its
+ * digits. The rest sets the libraries' defaults, drives the side menu and names the
+ * lists' cells for their narrow layout. Loaded after jQuery, Bootstrap and
  * the plug-ins, before the page's own scripts.
  */
 (function (window, document) {
@@ -215,6 +216,14 @@
     return copia;
   }
 
+  // The pages ask for their notifications at the top right, where one would cover the
+  // first fields of an editor or a dialog (on a phone, across the whole width): they show
+  // at the bottom instead.
+  var NO_RODAPE = {
+    placement: { from: 'bottom' },
+    animate: { enter: 'animated fadeInUp', exit: 'animated fadeOutDown' }
+  };
+
   function preparaBibliotecas() {
     if (!$) {
       return;
@@ -228,15 +237,14 @@
       var notifica = $.notify;
       $.notify = function (conteudo, opcoes) {
         escondeAguarde();
-        return notifica.call(this, comoTexto(conteudo), opcoes);
+        return notifica.call(this, comoTexto(conteudo), $.extend(true, {}, opcoes, NO_RODAPE));
       };
       if ($.notifyDefaults) {
-        $.notifyDefaults({
+        $.notifyDefaults($.extend(true, {
           z_index: 2050,
-          offset: { x: 16, y: 76 },
+          offset: { x: 16, y: 16 },
           spacing: 10,
           mouse_over: 'pause',
-          animate: { enter: 'animated fadeInDown', exit: 'animated fadeOutUp' },
           template:
             '<div data-notify="container" class="alert alert-{0} vs-notificacao" role="alert">' +
             '<button type="button" aria-hidden="true" class="close" data-notify="dismiss">&times;</button>' +
@@ -245,7 +253,7 @@
             '<span data-notify="message">{2}</span></div>' +
             '<a href="{3}" target="{4}" data-notify="url"></a>' +
             '</div>'
-        });
+        }, NO_RODAPE));
       }
     }
 
@@ -340,6 +348,40 @@
       });
     }
   }
+
+  /* ---------- document numbers ---------- */
+
+  // An edit of a CPF or CNPJ takes one typed, pasted or dropped as the lists show it
+  // ("17.674.936/0001-09") as its digits: the dots, slash, hyphen and blanks are dropped
+  // before the text goes in, so the edit's length limit counts digits only (the browser
+  // would cut the pasted text at the limit first, and the last digits with it).
+  var SEPARADORES_DOCUMENTO = /[.\/\-\s]/g;
+  var INSERCOES = ['insertText', 'insertFromPaste', 'insertFromDrop', 'insertReplacementText'];
+
+  window.VsCampoDocumento = function (id) {
+    var campo = document.getElementById(id);
+    if (!campo) {
+      return;
+    }
+    campo.addEventListener('beforeinput', function (evento) {
+      if (INSERCOES.indexOf(evento.inputType) < 0) {
+        return;
+      }
+      var texto = evento.data;
+      if (texto === null || texto === undefined) {
+        texto = evento.dataTransfer ? evento.dataTransfer.getData('text/plain') : '';
+      }
+      var digitos = texto.replace(SEPARADORES_DOCUMENTO, '');
+      if (digitos === texto) {
+        return;
+      }
+      evento.preventDefault();
+      if (digitos !== '') {
+        // As typed: the edit's own events (input, change) follow, and undo takes it back.
+        document.execCommand('insertText', false, digitos);
+      }
+    });
+  };
 
   /* ---------- lists shown as cards ---------- */
 

@@ -83,10 +83,10 @@ TEST_F(PesquisaMunicipioTest, CellContentsAreTrimmedAndEscapedForHtmlAndJson)
     EXPECT_EQ(linha.at(2), "<a href=\"javascript:SetaCrud('H','MUN;9000001');\">SP");
 }
 
-TEST_F(PesquisaMunicipioTest, AFailedRequestLogsWithThePrefixAndAnswersEmpty)
+TEST_F(PesquisaMunicipioTest, AFailedRequestLogsWithThePrefixAndAnswersWithTheFailure)
 {
-    EXPECT_EQ(Responde("", "abc"), "");
-    EXPECT_EQ(Responde("", "0", "asc", "1e3"), "");
+    for (const std::string& resposta : {Responde("", "abc"), Responde("", "0", "asc", "1e3")})
+        EXPECT_EQ(nlohmann::json::parse(resposta).at("error"), "Ocorreu um erro inesperado no servidor.") << resposta;
     const std::string log = pasta_.ReadFile("Vendrasol.log");
     EXPECT_NE(log.find("Pesquisa_Municipio. Mensagem: 'abc' is not a valid integer value"), std::string::npos) << log;
     EXPECT_NE(log.find("Pesquisa_Municipio. Mensagem: '1e3'"), std::string::npos) << log;

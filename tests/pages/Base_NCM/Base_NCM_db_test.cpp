@@ -141,14 +141,37 @@ TEST_F(Base_NCMTest, OnlyIAndEOpenTheNCMEditor)
     EXPECT_EQ(Log(), "");
 }
 
-TEST_F(Base_NCMTest, ATableRequestThatFailsAnswersEmptyAndLogsOneLine)
+TEST_F(Base_NCMTest, ATableRequestThatFailsAnswersWithTheFailureAndLogsOneLine)
 {
     AbrePagina<TfrmBase_NCM>();
     Tabela();
     const std::string resposta = ChamaCallback("Tabela", {{"start", "0"}, {"length", "dez"}, {"order[0][column]", "1"}});
-    EXPECT_EQ(resposta, "");
+    EXPECT_EQ(nlohmann::json::parse(resposta).at("error"), "Ocorreu um erro inesperado no servidor.") << resposta;
     EXPECT_NE(Log().find("'dez' is not a valid integer value"), std::string::npos);
     EXPECT_EQ(Codigos(Tabela()), kPorDescricao);  // the page goes on
+}
+
+// Another program keeps the NCM table locked past the session's time limit: the list says
+// why it has no rows, in the user's terms, and lists them again once the table is free.
+TEST_F(Base_NCMTest, AListOfALockedTableSaysWhyAndComesBackOnceItIsFree)
+{
+    EscreveConfig("limite_consulta=1\n");
+    AbrePagina<TfrmBase_NCM>();
+    std::string resposta;
+    {
+        struct TTrava {
+            TTrava() { Exec("LOCK TABLES NCM WRITE"); }
+            ~TTrava() { Exec("UNLOCK TABLES"); }
+        } trava;
+        resposta = Tabela();
+    }
+    const auto falha = nlohmann::json::parse(resposta);
+    EXPECT_EQ(falha.at("draw"), 1);
+    EXPECT_EQ(falha.at("recordsTotal"), 0);
+    EXPECT_TRUE(falha.at("data").empty());
+    EXPECT_EQ(falha.at("error"), "A operação demorou demais e foi interrompida. Tente novamente em instantes.");
+    EXPECT_NE(Log().find("max_statement_time exceeded"), std::string::npos) << Log();
+    EXPECT_EQ(Codigos(Tabela()).size(), 3u);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(TabelaNCMTest, OrderedByCodeWhateverColumnTheRequestNames)
     EXPECT_NE(query1.SQL.Text().find("\nORDER BY NCM_CODIGO desc\n"), std::string::npos);
 
     // Without it the request reads the column, and letters there fail it.
-    EXPECT_EQ(RespondeTabelaNCM(query1, Pedido("abc", "desc"), "", false), "");
+    EXPECT_TRUE(nlohmann::json::parse(RespondeTabelaNCM(query1, Pedido("abc", "desc"), "", false)).contains("error"));
     EXPECT_NE(Log().find("'abc' is not a valid integer value"), std::string::npos);
 
     RespondeTabelaNCM(query1, Pedido("2"), "SP", true);

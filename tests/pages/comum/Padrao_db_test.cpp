@@ -109,13 +109,20 @@ TEST_F(PadraoTest, DropDownIsBuiltAnewAtEveryDraw)
     EXPECT_NE(html.find("Nova &amp; útil"), std::string::npos);
 }
 
-TEST_F(PadraoTest, DropDownFailureLeavesItOutAndThePageStillDraws)
+// A bell left out would read as "no new notifications": it stays, marked, and its
+// drop-down says why it lists nothing.
+TEST_F(PadraoTest, DropDownFailureKeepsTheBellWithTheReasonAndThePageStillDraws)
 {
     Entra(1, 1);
     Exec("RENAME TABLE NOTIFICACOES TO NOTIFICACOES_FORA");
     const std::string html = AbreProva();
     Exec("RENAME TABLE NOTIFICACOES_FORA TO NOTIFICACOES");
-    EXPECT_EQ(html.find("notifDropdown"), std::string::npos);
+    const std::string motivo = "Não foi possível carregar as notificações. O banco de dados recusou a operação.";
+    EXPECT_NE(html.find("<i class=\"fa fa-bell\"></i><span class=\"notification vs-notificacoes-falha\" title=\"" +
+                        motivo + "\">!</span></a>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<div class=\"dropdown-title vs-notificacoes-falha\">" + motivo + "</div>"), std::string::npos);
+    EXPECT_EQ(html.find("NOTIFICACOES_FORA"), std::string::npos);  // the server's text stays out
     EXPECT_NE(html.find("<p id=\"prova\">prova</p>"), std::string::npos);
 }
 

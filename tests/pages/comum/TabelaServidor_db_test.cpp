@@ -1,5 +1,6 @@
 // The shared server-side table protocol against a small table of its own: the reply
-// text, the search pattern, the order map, paging limits and the failures.
+// text, the search pattern, the order map, paging limits and the failures (a failed
+// request answers with no rows and the user's sentence in the plug-in's "error").
 
 #include "core/Log.h"
 #include "pages/comum/CelulasTabela.h"
@@ -114,6 +115,10 @@ protected:
 };
 
 TestDatabase* TabelaServidorTest::db_ = nullptr;
+
+// A request that failed on anything but the database.
+const std::string kFalhaInesperada = R"({"draw": 1, "recordsTotal": 0, "recordsFiltered": 0, "data": [], )"
+                                     R"("error": "Ocorreu um erro inesperado no servidor."})";
 
 TEST_F(TabelaServidorTest, ReplyTextIsByteForByte)
 {
@@ -254,7 +259,7 @@ TEST_F(TabelaServidorTest, CellsAreHtmlEscapedOnceForJson)
     EXPECT_EQ(nlohmann::json::parse(resposta).at("data").at(0).at(0), celula);
 }
 
-TEST_F(TabelaServidorTest, NumberFieldsWithLettersFailWithOneLogLineAndAnEmptyReply)
+TEST_F(TabelaServidorTest, NumberFieldsWithLettersFailWithOneLogLineAndAFailureReply)
 {
     struct Caso {
         std::string campo, valor;
@@ -263,7 +268,7 @@ TEST_F(TabelaServidorTest, NumberFieldsWithLettersFailWithOneLogLineAndAnEmptyRe
                                      {"start", ""},    {"length", "9999999999"}, {"start", "1\r\n2"}};
     std::size_t linhas = 0;
     for (const auto& caso : casos) {
-        EXPECT_EQ(Responde(Pedido({{caso.campo, caso.valor}})), "") << caso.campo;
+        EXPECT_EQ(Responde(Pedido({{caso.campo, caso.valor}})), kFalhaInesperada) << caso.campo;
         EXPECT_FALSE(query_.Active());
         const auto log = LinhasLog();
         ASSERT_EQ(log.size(), ++linhas) << caso.campo;
@@ -276,24 +281,46 @@ TEST_F(TabelaServidorTest, BadFieldsFailBeforeAnyQueryRuns)
     TDefinicaoTabela tabela = Itens();
     tabela.LinhasContagem = {"SELECT COUNT(*) AS TOTAL", "FROM SEM_TABELA"};
     query_.SetSQL({"-- nada"});
-    EXPECT_EQ(Responde(Pedido({{"start", "x"}}), tabela), "");
+    EXPECT_EQ(Responde(Pedido({{"start", "x"}}), tabela), kFalhaInesperada);
     EXPECT_EQ(query_.SQL.Text().find("SEM_TABELA"), std::string::npos);  // no query was built
     const auto log = LinhasLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("'x' is not a valid integer value"), std::string::npos) << log[0];
 }
 
-TEST_F(TabelaServidorTest, DatabaseFailureIsLoggedAndAnsweredEmpty)
+// The plug-in's own "error" member carries what the user is told; the server's text goes
+// to the log only.
+TEST_F(TabelaServidorTest, DatabaseFailureIsLoggedAndAnsweredWithTheUsersSentence)
 {
     TDefinicaoTabela tabela = Itens();
     tabela.LinhasPagina = {"COD, SEM_COLUNA", "FROM ITENS"};
     tabela.PrefixoLog = "Pesquisa: ";
-    EXPECT_EQ(Responde(Pedido(), tabela), "");
+    EXPECT_EQ(Responde(Pedido({{"draw", "4"}}), tabela),
+              R"({"draw": 4, "recordsTotal": 0, "recordsFiltered": 0, "data": [], )"
+              R"("error": "O banco de dados recusou a operação."})");
     EXPECT_FALSE(query_.Active());
     const auto log = LinhasLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(" - Pesquisa: "), std::string::npos);
     EXPECT_NE(log[0].find("SEM_COLUNA"), std::string::npos);
+}
+
+// A table that another connection keeps locked past the statements' time limit.
+TEST_F(TabelaServidorTest, ATableLockedPastTheTimeLimitSaysTheOperationTookTooLong)
+{
+    conexao_.StatementTimeout = 1;
+    struct TTrava {  // held by another connection until the test ends, however it ends
+        TTrava() { db_->Exec("LOCK TABLES ITENS WRITE"); }
+        ~TTrava() { db_->Exec("UNLOCK TABLES"); }
+    } trava;
+    const auto resposta = nlohmann::json::parse(Responde(Pedido({{"draw", "2"}})));
+    EXPECT_EQ(resposta.at("draw"), 2);
+    EXPECT_EQ(resposta.at("recordsTotal"), 0);
+    EXPECT_TRUE(resposta.at("data").empty());
+    EXPECT_EQ(resposta.at("error"), "A operação demorou demais e foi interrompida. Tente novamente em instantes.");
+    EXPECT_FALSE(query_.Active());
+    ASSERT_EQ(LinhasLog().size(), 1u);
+    EXPECT_NE(LinhasLog()[0].find("max_statement_time"), std::string::npos) << LinhasLog()[0];
 }
 
 }  // namespace

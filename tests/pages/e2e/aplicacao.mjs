@@ -14,7 +14,7 @@ export { abreNavegador } from '../../support/e2e/navegador.mjs';
 
 function ambiente(nome) {
   const valor = process.env[nome];
-  if (!valor) throw new Error(`${nome} is not set: start a test database (scripts/testdb.sh start DIR)`);
+  if (!valor) throw new Error(`${nome} is not set: the browser tests need a test server. Run them with ./test, which starts one, or start one by hand with eval "$(scripts/testdb.sh start DIR)" and then run ctest.`);
   return valor;
 }
 
@@ -132,6 +132,30 @@ export async function abreEditorNCM(navegador, app, busca, codigo) {
 export async function clica(page, seletor) {
   await page.waitForFunction(() => document.documentElement.style.cursor === '');
   await page.click(seletor);
+}
+
+// The errors the page writes to its console or throws from now on (the list fills as
+// they come).
+export function errosDoConsole(page) {
+  const erros = [];
+  page.on('pageerror', (erro) => erros.push(erro.message));
+  page.on('console', (m) => { if (m.type() === 'error') erros.push(m.text()); });
+  return erros;
+}
+
+// Waits until what `seletor` names (and what it holds) has ended its animations and
+// transitions: a dialog sliding in, a notification coming.
+export async function parado(page, seletor) {
+  await page.$eval(seletor, (e) => Promise.all(e.getAnimations({ subtree: true }).map((a) => a.finished)));
+}
+
+// Fails when the page is wider than the window, that is, scrolls sideways. (What draws
+// itself to the window's width, such as a chart, follows a resize a moment later.)
+export async function semRolagemLateral(page, onde) {
+  const cabe = () => document.documentElement.scrollWidth <= document.documentElement.clientWidth;
+  await page.waitForFunction(cabe, null, { timeout: 3000 }).catch(() => {});
+  const larguras = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+  if (larguras[0] > larguras[1]) throw new Error(`${onde} scrolls sideways (${larguras})`);
 }
 
 // Runs `testes` ({ name, body }) with the shared runner, then closes the browser and the

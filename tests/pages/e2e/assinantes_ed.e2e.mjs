@@ -1,9 +1,11 @@
 // Browser tests of the subscriber editor on the demo data: a new subscriber whose
-// municipality is picked in the search dialog, an invalid CNPJ refused on its group, and a
-// punctuated CPF that holds up only the save.
+// municipality is picked in the search dialog, an invalid CNPJ refused on its group, a
+// CPF/CNPJ pasted as the lists show it, and the editor's layout on a phone and a laptop.
 //   node assinantes_ed.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao, livre } from './aplicacao.mjs';
+import {
+  abre, abreNavegador, entra, errosDoConsole, executaTestes, iniciaAplicacao, livre, parado, semRolagemLateral,
+} from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
@@ -19,6 +21,17 @@ async function preenche(page, seletor, texto, { tecla = false } = {}) {
   if (tecla) await page.type(seletor, texto);
   else await page.fill(seletor, texto);
   await page.$eval(seletor, (edit) => edit.blur());
+  await livre(page);
+}
+
+// The administrator on the editor of the subscriber the list finds with `busca`.
+async function editaAssinante(page, busca) {
+  if (await page.$('[data-vs-pagina="Assinantes"]')) await livre(page);
+  else await abre(page, 'Assinantes');
+  await page.fill('#tabAssinantes_filter input', busca);
+  await page.waitForFunction(() => document.querySelectorAll('#tabAssinantes tbody button').length === 2);
+  await page.click('#tabAssinantes button[data-original-title="Editar"]');
+  await page.waitForSelector('[data-vs-pagina="Assinantes_Ed"]', { state: 'attached' });
   await livre(page);
 }
 
@@ -91,39 +104,112 @@ test('an invalid CNPJ is refused with its message on its group', async () => {
   await page.close();
 });
 
-// Pasted (no key-up strips it), the punctuation stays in the edit, which refuses it:
-// only the save reads it.
-test('a CPF pasted with its punctuation holds up only the save', async () => {
-  const antes = app.valor('SELECT COUNT(*) FROM ASSINANTES');
-  const page = await novoAssinante();
-  const alertas = [];
-  page.on('dialog', (dialog) => alertas.push(dialog.message()));
-  await preenche(page, '#EDTASS_NOME', 'Loja Colada');
-  await page.$eval('#EDTASS_CPFCNPJ', (edit) => {  // a paste: one input, no key-up
-    edit.focus();
-    edit.value = '11.222.333/0001-81';
-    edit.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste' }));
-    edit.blur();
-  });
-  await livre(page);
-  assert.equal(await page.inputValue('#EDTASS_CPFCNPJ'), '11.222.333/0001-81');
+// The browser cuts a pasted text at the edit's 14 characters before any script sees it:
+// the punctuation must go first. Subscriber 17, a person whose record the editor accepts
+// as loaded, takes a company's number.
+test('a CPF/CNPJ pasted or typed as the lists show it is taken whole as its digits', async () => {
+  await browser.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: app.base });
+  const page = await browser.newPage();
+  page.on('dialog', (dialog) => dialog.dismiss());  // a browser alert here is a failure of its own
+  const erros = errosDoConsole(page);
+  await entra(page, app.base, 'admin', 'admin123');
+  const casos = [[1366, '17.674.936/0001-09', '17674936000109'], [390, '38.349.667/0001-77', '38349667000177']];
+  for (const [largura, colado, digitos] of casos) {
+    await page.setViewportSize({ width: largura, height: 844 });
+    await editaAssinante(page, 'carlos eduardo');
+    assert.equal(await page.inputValue('#EDTASS_CPFCNPJ'), app.valor('SELECT ASS_CPFCNPJ FROM ASSINANTES WHERE ASS_CODIGO = 17'));
+    await page.evaluate((texto) => navigator.clipboard.writeText(texto), colado);
+    await page.click('#EDTASS_CPFCNPJ');
+    await page.keyboard.press('Control+A');
+    await page.keyboard.press('Control+V');
+    assert.equal(await page.inputValue('#EDTASS_CPFCNPJ'), digitos);
+    assert.equal(await page.$eval('#EDTASS_CPFCNPJ', (el) => el.validationMessage), '');
+    await livre(page);
+    await page.click('#BTNSALVAR');
+    await page.waitForSelector('[data-vs-pagina="Assinantes"]', { state: 'attached' });
+    assert.equal(app.valor('SELECT ASS_CPFCNPJ FROM ASSINANTES WHERE ASS_CODIGO = 17'), digitos);
+  }
 
-  await page.click('#BTNBUSCARMUNICIPIO');
-  await page.waitForFunction(() => document.activeElement.matches('#psqMunicipio_filter input'));  // shown
-  await page.click('#ModalBuscaMunicipio button.close');
-  await page.waitForSelector('#ModalBuscaMunicipio', { state: 'hidden' });
+  // Typed key by key, a CPF's dots and hyphen never reach the edit.
+  await editaAssinante(page, 'carlos eduardo');
+  await page.fill('#EDTASS_CPFCNPJ', '');
+  await page.type('#EDTASS_CPFCNPJ', '599.509.438-68');
+  assert.equal(await page.inputValue('#EDTASS_CPFCNPJ'), '59950943868');
+  assert.equal(await page.$eval('#EDTASS_CPFCNPJ', (el) => el.validationMessage), '');
+  assert.deepEqual(erros, []);
+  await page.close();
+});
 
-  await livre(page);
-  await page.click('#BTNSALVAR');
-  await page.waitForFunction(() => document.activeElement.id === 'EDTASS_CPFCNPJ');
-  await livre(page);
-  assert.equal(await page.$eval('#EDTASS_CPFCNPJ', (el) => el.validationMessage),
-    'Digite um número inteiro, só com algarismos.');
-  assert.equal(app.valor('SELECT COUNT(*) FROM ASSINANTES'), antes);
+// Whether two rectangles share any point.
+const sobrepoe = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const retangulo = (page, seletor) => page.$eval(seletor, (e) => e.getBoundingClientRect().toJSON());
 
-  await page.click('#BTNCANCELAR');
-  await page.waitForSelector('[data-vs-pagina="Assinantes"]', { state: 'attached' });
-  assert.deepEqual(alertas, []);
+// At both widths: no sideways scroll; the short fields show their whole text; name and trade
+// name share a row on a laptop and take one each on a phone; a failed check's notification
+// covers neither the first fields nor the field it names; a refused number's field comes into
+// view below the fixed top bar; the municipality search's pager stays inside its dialog.
+test('the editor fits a 390 px phone and a 1366 px laptop', async () => {
+  const page = await browser.newPage();
+  page.on('dialog', (dialog) => dialog.dismiss());
+  const erros = errosDoConsole(page);
+  await entra(page, app.base, 'admin', 'admin123');
+  for (const largura of [1366, 390]) {
+    await page.setViewportSize({ width: largura, height: largura > 400 ? 768 : 844 });
+    await editaAssinante(page, 'horizonte bebidas');
+    await semRolagemLateral(page, `the editor at ${largura} px`);
+    const cortados = await page.$$eval('.vs-editor input.form-control', (edits) => edits
+      .filter((e) => e.maxLength > 0 && e.maxLength <= 15 && e.scrollWidth > e.clientWidth).map((e) => e.id));
+    assert.deepEqual(cortados, [], `${largura} px: fields that cut their text`);
+    const [nome, fantasia, logradouro] = await Promise.all(['#dvASS_NOME', '#dvASS_FANTASIA', '#EDTASS_ENDERECO']
+      .map((seletor) => retangulo(page, seletor)));
+    if (largura > 400) {
+      assert.ok(Math.abs(nome.top - fantasia.top) < 1 && nome.right <= fantasia.left, 'name and trade name side by side');
+    } else {
+      assert.ok(fantasia.top >= nome.bottom, 'the trade name below the name');
+      assert.ok(Math.abs(nome.width - fantasia.width) < 1 && nome.width >= logradouro.width, 'each a whole row');
+    }
+
+    await page.fill('#EDTASS_NOME', '');
+    await livre(page);
+    await page.click('#BTNSALVAR');
+    const aviso = page.locator('[data-notify="container"]', { hasText: 'Informe o Nome/Razão Social' });
+    await aviso.waitFor();
+    await page.waitForFunction(() => document.activeElement.id === 'EDTASS_NOME');
+    await parado(page, '[data-notify="container"]');
+    const caixa = await aviso.boundingBox();
+    const notificacao = { left: caixa.x, top: caixa.y, right: caixa.x + caixa.width, bottom: caixa.y + caixa.height };
+    for (const campo of ['#EDTASS_CODIGO', '#EDTASS_CPFCNPJ', '#EDTASS_NOME'])
+      assert.ok(!sobrepoe(notificacao, await retangulo(page, campo)), `${largura} px: the notification covers ${campo}`);
+    await page.click('[data-notify="container"] [data-notify="dismiss"]');
+
+    await page.fill('#EDTASS_NOME', 'Distribuidora de Bebidas Horizonte Ltda');
+    await page.fill('#EDTMUN_CODIGO', '31,5');
+    await page.evaluate(() => {  // the code's field under the top bar, the button in reach
+      window.scrollBy(0, document.getElementById('EDTMUN_CODIGO').getBoundingClientRect().top - 20);
+    });
+    await livre(page);
+    await page.$eval('#BTNSALVAR', (botao) => botao.click());
+    await page.waitForFunction(() => document.activeElement.id === 'EDTMUN_CODIGO');
+    const barra = await retangulo(page, '.main-header');
+    assert.ok((await retangulo(page, '#EDTMUN_CODIGO')).top >= barra.bottom, `${largura} px: the field under the top bar`);
+    assert.equal(await page.$eval('#EDTMUN_CODIGO', (el) => el.validationMessage), 'Digite um número inteiro, só com algarismos.');
+    await page.fill('#EDTMUN_CODIGO', '3106200');
+
+    await livre(page);
+    await page.click('#BTNBUSCARMUNICIPIO');
+    await page.waitForSelector('#ModalBuscaMunicipio.show');
+    await page.waitForSelector('#psqMunicipio tbody a');
+    await parado(page, '#ModalBuscaMunicipio');
+    const [pager, dialogo] = await page.evaluate(() => ['#psqMunicipio_paginate ul', '#ModalBuscaMunicipio .modal-content']
+      .map((seletor) => document.querySelector(seletor).getBoundingClientRect().toJSON()));
+    assert.ok(pager.left >= dialogo.left && pager.right <= dialogo.right, `${largura} px: the pager leaves its dialog`);
+    await page.click('#ModalBuscaMunicipio button.close');
+    await page.waitForSelector('#ModalBuscaMunicipio', { state: 'hidden' });
+    await livre(page);
+    await page.click('#BTNCANCELAR');
+    await page.waitForSelector('[data-vs-pagina="Assinantes"]', { state: 'attached' });
+  }
+  assert.deepEqual(erros, []);
   await page.close();
 });
 

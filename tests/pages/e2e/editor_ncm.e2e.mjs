@@ -1,12 +1,13 @@
 // Browser tests of the NCM editor on the demo data: opening an NCM from the list, deleting
 // a barcode after the confirmation, the barcode dialog refusing a code that another NCM
 // files before it files a new one, a PIS/COFINS rule's rates edited, the dialogs' focus, a
-// refused rate that holds up only the save, and a new NCM created through its first barcode
-// after the dialog sent the user back to a missing or taken code.
+// refused rate that holds up only the save, a new NCM created through its first barcode
+// after the dialog sent the user back to a missing or taken code, and the barcode dialog's
+// layout on a laptop and a phone.
 //   node editor_ncm.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
 import {
-  abre, abreEditorNCM, abreNavegador, clica, entra, executaTestes, iniciaAplicacao, livre,
+  abre, abreEditorNCM, abreNavegador, clica, entra, errosDoConsole, executaTestes, iniciaAplicacao, livre, parado,
 } from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
@@ -35,6 +36,40 @@ test('an NCM opens from the list with its header and its three listings', async 
   assert.equal((await linhasGTIN(page)).length, regras('NCM_GTIN', '22030000'));
   assert.match(await page.textContent('#dtTribICMS tbody'), /1 - Saída\s*SP\s*3 - Regime Normal/);
   assert.match(await page.textContent('#dtTribICMS tbody'), /18,00/);
+  await page.close();
+});
+
+// The product description (up to 100 characters) gets the rest of the code's row, or a row
+// of its own; a failed check's notification covers none of the dialog's fields.
+test('the barcode dialog fits its description at 1366 and at 390 px', async () => {
+  const page = await editorDaCerveja();
+  const erros = errosDoConsole(page);
+  const retangulos = (seletores) => page.evaluate((lista) => lista.map((seletor) =>
+    document.querySelector(seletor).getBoundingClientRect().toJSON()), seletores);
+  for (const largura of [1366, 390]) {
+    await page.setViewportSize({ width: largura, height: largura > 400 ? 768 : 844 });
+    await clica(page, '#BTNINCLUIGTIN');
+    await page.waitForSelector('#ModalGTIN.show');
+    await parado(page, '#ModalGTIN');
+    const [codigo, descricao, linha] = await retangulos(['#EDTGTI_CODIGO', '#EDTGTI_DESCRICAO', '#ModalGTIN .form-row']);
+    assert.ok(Math.abs(descricao.right + 5 - linha.right) < 1, `${largura} px: the description ends short of its row`);
+    assert.ok(largura > 400 ? Math.abs(descricao.top - codigo.top) < 1 && descricao.width > 2 * codigo.width
+      : descricao.top > codigo.bottom && descricao.width > linha.width - 20, `${largura} px: description ${descricao.width} px`);
+
+    await clica(page, '#BTNSALVARGTIN');
+    const aviso = page.locator('[data-notify="container"]', { hasText: 'Informe um Código de Barras válido' });
+    await aviso.waitFor();
+    await parado(page, '[data-notify="container"]');
+    const caixa = await aviso.boundingBox();
+    for (const campo of [codigo, descricao]) {
+      assert.ok(caixa.y >= campo.bottom || caixa.y + caixa.height <= campo.top || caixa.x >= campo.right ||
+        caixa.x + caixa.width <= campo.left, `${largura} px: the notification covers a field`);
+    }
+    await page.click('[data-notify="container"] [data-notify="dismiss"]');
+    await clica(page, '#BTNCANCELARGTIN');
+    await page.waitForSelector('#ModalGTIN', { state: 'hidden' });
+  }
+  assert.deepEqual(erros, []);
   await page.close();
 });
 

@@ -2,7 +2,9 @@
 // its chart, a wrong password, the account chooser of a subscriber user, and "Sair".
 //   node inicio.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao, livre } from './aplicacao.mjs';
+import {
+  abre, abreNavegador, entra, errosDoConsole, executaTestes, iniciaAplicacao, livre, semRolagemLateral,
+} from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
@@ -117,9 +119,12 @@ test('a notification shows its title and message as typed, mark-up and all', asy
   await page.close();
 });
 
+// The chooser shows every column whole at 1366 and at 390 px, and the start page reached
+// on the phone does not scroll sideways.
 test('a subscriber user with several active accounts picks one in the chooser and reaches its start page',
   async () => {
     const page = await novaPagina();
+    const erros = errosDoConsole(page);
     await page.goto(`${app.base}/`);
     await page.fill('#EDTUSR_EMAIL', 'maria');
     await page.fill('#EDTUSR_SENHA', 'maria123');
@@ -129,12 +134,23 @@ test('a subscriber user with several active accounts picks one in the chooser an
     const contas = await page.$$eval('#ModalBuscaAssinante tbody tr',
       (trs) => trs.map((tr) => tr.cells[0].textContent.trim()));
     assert.deepEqual(contas, ['HORIZONTE BEBIDAS', 'MARIA SOUZA CONSULTORIA', 'MERCADO SOUZA', 'SOUZA MATERIAIS']);
+    for (const largura of [1366, 390]) {
+      await page.setViewportSize({ width: largura, height: 800 });
+      const cortes = await page.$eval('#ModalBuscaAssinante .modal-body', (corpo) => {
+        const caixa = corpo.querySelector('.table-responsive');
+        return [...corpo.querySelectorAll('tbody a')].filter((a) => a.scrollWidth > a.clientWidth)
+          .map((a) => a.textContent).concat(caixa.scrollWidth > caixa.clientWidth ? ['the table scrolls'] : []);
+      });
+      assert.deepEqual(cortes, [], `${largura} px`);
+    }
 
     await page.click('#ModalBuscaAssinante tbody tr:has-text("MERCADO SOUZA") a >> nth=0');
     await page.waitForSelector('[data-vs-pagina="Inicio_Assinante"]', { state: 'attached' });
+    await semRolagemLateral(page, 'the start page at 390 px');
     assert.equal((await page.textContent('.vs-titulo-conta .vs-conta-nome')).trim(), '- MERCADO SOUZA');
     assert.equal((await page.textContent('.vs-titulo-conta .vs-conta-doc')).trim(), '38.349.667/0001-77');
     assert.match(await page.textContent('.sidebar'), /Notificações/);
+    assert.deepEqual(erros, []);
     await page.close();
   });
 

@@ -1,9 +1,11 @@
 // Browser tests of the list pages on the demo data: the NCM list's search, state filter
-// and red marks, the subscriber deletion after its confirmation, and the lists' layout on a
-// phone and on a laptop.
+// and red marks, the subscriber deletion after its confirmation, a list that the database
+// cannot give, and the lists' layout on a phone and on a laptop.
 //   node listas.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { abre, abreNavegador, entra, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
+import {
+  abre, abreNavegador, entra, errosDoConsole, executaTestes, iniciaAplicacao, semRolagemLateral,
+} from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
@@ -87,12 +89,65 @@ test('a subscriber is deleted after "Sim" and stays after "Não"', async () => {
   await page.close();
 });
 
+// A table that cannot be read (here: gone) gives the list no rows: the list must not
+// pass for empty. Its body and its information line say that it was not loaded and why,
+// the bell stays with a mark and says why it lists nothing, and the list comes back
+// once the table does.
+test('a list that the database cannot give says so, at 1366 and at 390 px, and the bell stays', async () => {
+  const page = await paginaDoAdministrador();
+  const erros = errosDoConsole(page);
+  const falha = '#tabNCM td.vs-falha-lista';
+  await abre(page, 'Base_NCM');
+  assert.equal((await linhas(page, 'tabNCM')).length, 10);
+
+  app.valor('RENAME TABLE NCM TO NCM_FORA, NOTIFICACOES TO NOTIFICACOES_FORA');
+  try {
+    await page.fill('#tabNCM_filter input', 'cerveja');
+    await page.waitForSelector(falha);
+    assert.deepEqual(await linhas(page, 'tabNCM'),
+      ['Não foi possível carregar a lista. O banco de dados recusou a operação.']);
+    assert.equal(await page.textContent('#tabNCM_info'), 'Lista não carregada');
+
+    // A page drawn now, on a phone: the same on the subscriber list's card, and the bell.
+    await page.setViewportSize({ width: 390, height: 844 });
+    app.valor('RENAME TABLE ASSINANTES TO ASSINANTES_FORA');
+    try {
+      await abre(page, 'Assinantes');
+      await page.waitForSelector('#tabAssinantes td.vs-falha-lista');
+      assert.ok(await page.isVisible('#tabAssinantes td.vs-falha-lista'));
+      assert.equal(await page.textContent('#tabAssinantes_info'), 'Lista não carregada');
+    } finally {
+      app.valor('RENAME TABLE ASSINANTES_FORA TO ASSINANTES');
+    }
+    assert.equal(await page.textContent('#notifDropdown .notification'), '!');
+    await page.click('#notifDropdown');
+    await page.waitForSelector('.notif-box .dropdown-title', { state: 'visible' });
+    assert.equal(await page.textContent('.notif-box .dropdown-title'),
+      'Não foi possível carregar as notificações. O banco de dados recusou a operação.');
+    await semRolagemLateral(page, 'the subscriber list');
+  } finally {
+    app.valor('RENAME TABLE NCM_FORA TO NCM, NOTIFICACOES_FORA TO NOTIFICACOES');
+  }
+
+  await page.setViewportSize({ width: 1366, height: 768 });
+  await abre(page, 'Base_NCM');
+  assert.equal((await linhas(page, 'tabNCM')).length, 10);
+  assert.equal(await page.textContent('#tabNCM_info'), 'Mostrando de 1 até 10 de 41 registros');
+  assert.match(await page.textContent('#notifDropdown .notification'), /^\d+$/);
+  assert.deepEqual(erros, []);
+  await page.close();
+});
+
 // On a phone every row's buttons are in view with nothing to scroll sideways, and the bell's
 // badge sits on the bell; on a laptop the subscriber list keeps documents, telephones and
-// dates on one line.
+// dates on one line. The start page scrolls sideways at neither width.
 test('the lists fit a 390 px phone and a 1366 px laptop', async () => {
   const page = await paginaDoAdministrador();
-  await page.setViewportSize({ width: 390, height: 844 });
+  const erros = errosDoConsole(page);
+  for (const largura of [1366, 390]) {
+    await page.setViewportSize({ width: largura, height: 844 });
+    await semRolagemLateral(page, `the start page at ${largura} px`);
+  }
   for (const [pagina, tabela] of [['Base_NCM', 'tabNCM'], ['Assinantes', 'tabAssinantes']]) {
     await abre(page, pagina);
     await page.waitForSelector(`#${tabela} tbody button`);
@@ -123,6 +178,7 @@ test('the lists fit a 390 px phone and a 1366 px laptop', async () => {
       return trecho.getClientRects().length > 1;
     }).map((td) => td.innerText));
   assert.deepEqual(quebradas, []);
+  assert.deepEqual(erros, []);
   await page.close();
 });
 
