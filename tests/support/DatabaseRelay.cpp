@@ -107,15 +107,15 @@ void DatabaseRelay::Serve()
             fds.push_back({p.server, POLLIN, 0});
         }
         if (poll(fds.data(), fds.size(), -1) < 0) continue;
+        std::vector<TPair> open;
         if (fds[1].revents != 0) {
             const int client = accept(listener_, nullptr, nullptr);
             const int server = client >= 0 ? ConnectTo(host_, serverPort_) : -1;
             if (server >= 0)
-                pairs.push_back({client, server});
+                open.push_back({client, server});  // polled from the next round on
             else if (client >= 0)
                 close(client);
         }
-        std::vector<TPair> open;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
             TPair& p = pairs[i];
             const short fromClient = fds[2 + 2 * i].revents;
