@@ -177,6 +177,26 @@ bool TDM::TabelaExclui(const std::string& NomeTabela, const std::vector<std::str
     return false;
 }
 
+std::optional<std::vector<TValue>> TDM::LeLinha(const std::string& NomeTabela, const std::vector<std::string>& Campos,
+                                                const std::vector<TValue>& Valores, bool Travar)
+{
+    TZQuery query(&conConexao);
+    std::vector<std::string> linhas{"SELECT *", "FROM " + NomeTabela, "WHERE"};
+    JuntaCampos(Campos, "@ = :@", " AND ", linhas);
+    if (Travar)
+        linhas.emplace_back("FOR UPDATE");
+    query.SetSQL(std::move(linhas));
+    AtribuiValores(query, Campos, Valores);
+    query.Open();
+    if (query.Eof())
+        return std::nullopt;
+    std::vector<TValue> linha;
+    linha.reserve(static_cast<std::size_t>(query.FieldCount()));
+    for (int i = 0; i < query.FieldCount(); ++i)
+        linha.push_back(query.Field(i).Value());
+    return linha;
+}
+
 namespace {
 
 // Named locks are server-wide, so the name carries the database: two databases on one

@@ -13,6 +13,7 @@
 #include "platform/db/ZQuery.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ public:
     // the delete ran. Errors are logged and give false.
     bool TabelaExclui(const std::string& NomeTabela, const std::vector<std::string>& Campos,
                       const std::vector<TValue>& Valores, bool Verificar);
+
+    // Every column of the row of `NomeTabela` whose columns `Campos` equal `Valores` (its
+    // key), in the table's order; nothing when there is none. With `Travar` (inside a
+    // transaction) the row stays locked against other writers until the transaction
+    // ends. `NomeTabela` and `Campos` are fixed by code. Raises on any failure.
+    std::optional<std::vector<TValue>> LeLinha(const std::string& NomeTabela, const std::vector<std::string>& Campos,
+                                              const std::vector<TValue>& Valores, bool Travar);
 
     // A database-wide named lock held on this session's connection for the lifetime of
     // the object; it serialises read-then-insert steps across sessions and processes.

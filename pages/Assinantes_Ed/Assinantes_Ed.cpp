@@ -15,6 +15,7 @@
 #include "pages/comum/TabelaServidor.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/UserMessage.h"
+#include "platform/db/ZTransaction.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Text.h"
 #include "platform/web/IWApplication.h"
@@ -141,7 +142,10 @@ void TfrmAssinantes_Ed::LimpaControles()
 
 bool TfrmAssinantes_Ed::CarregaAssinante()
 {
-    TZQuery& query = UserSession()->DM->qryConsulta2;
+    TDM& dm = *UserSession()->DM;
+    if (!RegistroCarregado.Carrega(dm, {CodigoAssinante}))
+        return false;
+    TZQuery& query = dm.qryConsulta2;
     AbreAssinante(query, CodigoAssinante);
     if (query.Eof()) {
         query.Close();
@@ -253,15 +257,25 @@ bool TfrmAssinantes_Ed::GravarAssinante()
             InsereAssinante(dm.qryComando1, dados, Now());
             return true;
         }
-        if (AlteraAssinante(dm.qryComando1, dados, Now()) == 0 &&
-            !dm.TabelaPesquisa("ASSINANTES", {"ASS_CODIGO"}, {CodigoAssinante})) {
+        // The page closes once saved: the row written is not read back.
+        TZTransaction transacao(dm.conConexao);
+        switch (RegistroCarregado.Confere(dm)) {
+        case TConferencia::Inalterada:
+            break;
+        case TConferencia::Alterada:
+            Avisa("Outro usuário alterou este assinante depois que ele foi aberto aqui: o cadastro não foi salvo. "
+                  "Reabra o cadastro para ver como ele está agora.");
+            return false;
+        case TConferencia::Excluida:
             Avisa("Este assinante foi excluído por outro usuário: o cadastro não foi salvo.");
             return false;
         }
+        AlteraAssinante(dm.qryComando1, dados, Now());
+        transacao.Commit();
         return true;
     } catch (const std::exception& e) {
         GravaLog(std::string("GravarAssinante: ") + e.what());
-        Avisa("Não foi possível salvar o cadastro. " + UserMessage(e));
+        Avisa(FailureNotice("Não foi possível salvar o cadastro.", e));
         return false;
     }
 }

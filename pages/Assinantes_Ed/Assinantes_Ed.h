@@ -3,7 +3,8 @@
 // action "I" (a new subscriber) or "E" and the subscriber's code; showing decides the
 // mode once. The save checks name, trade name, CPF/CNPJ and the municipality code, then
 // writes one INSERT (under a new key) or one UPDATE and returns to the list; a failed
-// write keeps the user on the page with what he typed.
+// write keeps the user on the page with what he typed. The UPDATE is written only over
+// the row as the page loaded it: changed or deleted by another user since, it is not.
 //
 // The municipality is entered by its code: changing the code looks up its name and
 // state; the search dialog "ModalBuscaMunicipio" lists the municipalities in the table
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "pages/Assinantes_Ed/RegistroAssinante.h"
+#include "pages/comum/LinhaCarregada.h"
 #include "pages/comum/Padrao.h"
 #include "platform/web/IWButton.h"
 #include "platform/web/IWComboBox.h"
@@ -64,6 +66,8 @@ private:
     // Set when the page is shown; kept for the page's life.
     bool Inserindo = false;
     std::int32_t CodigoAssinante = 0;
+    // The stored row as the page loaded it: the save writes over it only while it is so.
+    TLinhaCarregada RegistroCarregado{"ASSINANTES", {"ASS_CODIGO"}};
     // The length of each stored text loaded into an edit, where it passes the edit's
     // MaxLength (a column wider than the edit): the browser shows it whole, so the save
     // keeps up to that length instead of cutting it.

@@ -12,6 +12,7 @@
 #include "pages/Base_NCM_Ed/ListagensNCM.h"
 #include "pages/comum/GruposCampos.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/UserMessage.h"
 #include "platform/db/ZTransaction.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Escape.h"
@@ -87,11 +88,13 @@ void TfrmBase_NCM_Ed::frmBase_NCM_EdShow()
     // would be read twice and the first result never seen.
 }
 
-// Only a key of two parts or more (a notification's "<code>;NCM") brings a code along.
+// Only a key of two parts or more (a notification's "<code>;NCM") brings a code along,
+// without the blanks it may carry at its ends, which a new code may not hold (and the
+// read-only edit could not lose).
 void TfrmBase_NCM_Ed::MostraInclusao(const std::vector<std::string>& partes)
 {
     if (partes.size() >= 2) {
-        CodigoNCM = partes[0];
+        CodigoNCM = Trim(partes[0]);
         edtNCM_CODIGO->SetText(CodigoNCM);
         edtNCM_CODIGO->SetReadOnly(true);
         edtNCM_DESCRICAO->SetFocus();
@@ -105,11 +108,21 @@ void TfrmBase_NCM_Ed::MostraInclusao(const std::vector<std::string>& partes)
 }
 
 // Loads the header of `codigo`. A code that is not filed (deleted meanwhile, or a key
-// made up) sends the user back to the NCM list with a notification.
+// made up) sends the user back to the NCM list with a notification. From then on the
+// page keys everything by the code as filed, which the database found for `codigo`
+// whatever its case and trailing blanks.
 void TfrmBase_NCM_Ed::MostraEdicao(const std::string& codigo)
 {
     CodigoNCM = codigo;
     TZQuery& query = DM().qryConsulta2;
+    const auto naoCadastrado = [&] {
+        AddToInitProc(NotificaErro(kTituloCadastro, "O NCM " + codigo + " não está cadastrado.", kIconeAlerta, "4000"));
+        AbreFormulario("Base_NCM");
+    };
+    if (!CabecalhoCarregado.Carrega(DM(), {codigo})) {
+        naoCadastrado();
+        return;
+    }
     query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
                   "COALESCE(NCM_DESCRICAO,'') AS NCM_DESCRICAO,", "COALESCE(NCM_STATUS,1) AS NCM_STATUS",
                   "FROM NCM", "WHERE NCM_CODIGO = :NCM_CODIGO"});
@@ -117,11 +130,11 @@ void TfrmBase_NCM_Ed::MostraEdicao(const std::string& codigo)
     query.Open();
     if (query.Eof()) {
         query.Close();
-        AddToInitProc(NotificaErro(kTituloCadastro, "O NCM " + codigo + " não está cadastrado.", kIconeAlerta, "4000"));
-        AbreFormulario("Base_NCM");
+        naoCadastrado();
         return;
     }
-    edtNCM_CODIGO->SetText(query.FieldByName("NCM_CODIGO").AsString());
+    CodigoNCM = query.FieldByName("NCM_CODIGO").AsString();
+    edtNCM_CODIGO->SetText(CodigoNCM);
     edtNCM_CODIGO->SetReadOnly(true);
     edtNCM_DESCRICAO->SetText(query.FieldByName("NCM_DESCRICAO").AsString());
     edtNCM_STATUS->SetItemIndex(
@@ -254,9 +267,22 @@ void TfrmBase_NCM_Ed::btnSalvarAsyncClick()
         }
     }
     try {
-        GravarNCM();
+        NumaTransacao([this] {
+            GravarNCM();
+            return true;
+        });
     } catch (const ENCMJaCadastrado& e) {
         RecusaCodigo(e.what());
+        return;
+    } catch (const ENCMAlterado& e) {
+        AddToInitProc(NotificaErro(kTituloCadastro, e.what(), kIconeAlerta, "4000"));
+        return;
+    } catch (const std::exception& e) {
+        // Nothing written (or, when the answer of the commit was lost, maybe all of it):
+        // the page stays with what was typed.
+        GravaLog(std::string("TfrmBase_NCM_Ed.btnSalvarAsyncClick: ") + e.what());
+        AddToInitProc(NotificaErro(kTituloCadastro, FailureNotice("Não foi possível salvar o NCM.", e), kIconeAlerta,
+                                   "4000"));
         return;
     }
     AbreFormulario("Base_NCM");
@@ -275,6 +301,15 @@ void TfrmBase_NCM_Ed::GravarNCM()
                       ":NCM_DATACADASTRO,", ":NCM_DATAULTIMAALTERACAO", ")"});
         query.ParamByName("NCM_DATACADASTRO").AsDateTime(agora);
     } else {
+        switch (CabecalhoCarregado.Confere(DM())) {
+        case TConferencia::Inalterada:
+            break;
+        case TConferencia::Alterada:
+            throw ENCMAlterado("Outro usuário alterou este NCM depois que ele foi aberto aqui: nada foi salvo. "
+                               "Reabra o NCM para ver como ele está agora.");
+        case TConferencia::Excluida:
+            throw ENCMAlterado("Este NCM foi excluído por outro usuário: nada foi salvo.");
+        }
         query.SetSQL({"UPDATE NCM SET", "NCM_DESCRICAO = :NCM_DESCRICAO,", "NCM_STATUS = :NCM_STATUS,",
                       "NCM_DATAULTIMAALTERACAO = :NCM_DATAULTIMAALTERACAO", "WHERE NCM_CODIGO = :NCM_CODIGO;"});
     }
@@ -292,37 +327,64 @@ void TfrmBase_NCM_Ed::GravarNCM()
             throw ENCMJaCadastrado("O NCM " + codigo + " já está cadastrado.");
         throw;
     }
+    // What the next save of the header compares with: this page's own write.
+    CabecalhoCarregado.Rele(DM(), {codigo});
     CodigoNCM = codigo;
     Inserindo = false;
     edtNCM_CODIGO->SetReadOnly(true);
 }
 
-TGravacao TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
+bool TfrmBase_NCM_Ed::NumaTransacao(const std::function<bool()>& grava)
 {
-    const auto resultado = [](bool gravou) { return gravou ? TGravacao::Gravada : TGravacao::Recusada; };
-    if (!Inserindo)
-        return resultado(grava());
-    if (const std::string motivo = MotivoRecusaCodigo(); !motivo.empty()) {
-        RecusaCodigo(motivo);
-        return TGravacao::CodigoRecusado;
-    }
+    const bool inserindo = Inserindo;
     const std::string codigoAnterior = CodigoNCM;
     const bool somenteLeitura = edtNCM_CODIGO->ReadOnly();
     TZTransaction transacao(DM().conConexao);
     try {
-        GravarNCM();
         const bool gravou = grava();
         transacao.Commit();
-        return resultado(gravou);
+        ConfirmaLinhas();
+        return gravou;
+    } catch (...) {
+        // Nothing of this save stays: the page goes on as it was (creating its NCM, if it was).
+        Inserindo = inserindo;
+        CodigoNCM = codigoAnterior;
+        edtNCM_CODIGO->SetReadOnly(somenteLeitura);
+        DescartaLinhas();
+        throw;
+    }
+}
+
+void TfrmBase_NCM_Ed::ConfirmaLinhas()
+{
+    for (TLinhaCarregada* linha : {&CabecalhoCarregado, &LinhaICMSCarregada, &LinhaPISCarregada, &LinhaGTINCarregada})
+        linha->Confirma();
+}
+
+void TfrmBase_NCM_Ed::DescartaLinhas()
+{
+    for (TLinhaCarregada* linha : {&CabecalhoCarregado, &LinhaICMSCarregada, &LinhaPISCarregada, &LinhaGTINCarregada})
+        linha->Descarta();
+}
+
+TGravacao TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
+{
+    if (Inserindo) {
+        if (const std::string motivo = MotivoRecusaCodigo(); !motivo.empty()) {
+            RecusaCodigo(motivo);
+            return TGravacao::CodigoRecusado;
+        }
+    }
+    try {
+        const bool gravou = NumaTransacao([&] {
+            if (Inserindo)
+                GravarNCM();
+            return grava();
+        });
+        return gravou ? TGravacao::Gravada : TGravacao::Recusada;
     } catch (const ENCMJaCadastrado& e) {
         RecusaCodigo(e.what());
         return TGravacao::CodigoRecusado;
-    } catch (...) {
-        // Nothing of this save stays: the page goes on creating its NCM.
-        Inserindo = true;
-        CodigoNCM = codigoAnterior;
-        edtNCM_CODIGO->SetReadOnly(somenteLeitura);
-        throw;
     }
 }
 
@@ -333,13 +395,27 @@ TGravacao TfrmBase_NCM_Ed::GravaDoDialogo(const std::function<bool()>& grava, co
         return GravaComCabecalho(grava);
     } catch (const std::exception& e) {
         GravaLog("TfrmBase_NCM_Ed." + botao + "AsyncClick: " + e.what());
-        AddToInitProc(NotificaErro(titulo, falha, kIconeAlerta, "4000"));
+        AddToInitProc(NotificaErro(titulo, FailureNotice(falha, e), kIconeAlerta, "4000"));
         return TGravacao::Recusada;
     }
 }
 
+bool TfrmBase_NCM_Ed::LinhaComoCarregada(const TLinhaCarregada& linha, const std::string& titulo,
+                                         const std::string& alterada, const std::string& excluida,
+                                         void (TfrmBase_NCM_Ed::*recarrega)())
+{
+    const TConferencia conferencia = linha.Confere(DM());
+    if (conferencia == TConferencia::Inalterada)
+        return true;
+    AddToInitProc(
+        NotificaErro(titulo, conferencia == TConferencia::Alterada ? alterada : excluida, kIconeAlerta, "4000"));
+    (this->*recarrega)();
+    return false;
+}
+
 // The code travels in the listings' row keys and in the action string, whose
-// separators it must not hold, or its rows could never be opened or deleted.
+// separators it must not hold, or its rows could never be opened or deleted. Blanks at
+// its ends would be filed, though the list shows the code as if they were not there.
 std::string TfrmBase_NCM_Ed::MotivoRecusaCodigo() const
 {
     const std::string& codigo = edtNCM_CODIGO->Text();
@@ -347,6 +423,8 @@ std::string TfrmBase_NCM_Ed::MotivoRecusaCodigo() const
         return "Informe um Código para o NCM";
     if (!CodigoCabeNaChave(codigo))
         return "O Código do NCM não pode conter \";\" nem \"|\"";
+    if (TrimView(codigo) != codigo)
+        return "O Código do NCM não pode começar nem terminar com espaços";
     return {};
 }
 

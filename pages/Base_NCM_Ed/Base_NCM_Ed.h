@@ -33,9 +33,13 @@
 //   write the NCM header first while the page is inserting and catch a database error,
 //   and then rebuilds its own listing with CarregaTributacaoICMS, CarregaTributacaoPIS
 //   or CarregaGTIN.
-// - A dialog writes with REPLACE only over the row it loaded (Edita<...> keeps its key);
-//   a row included, under any other key, is INSERTed, and a key already filed is refused
-//   with a message that names it instead of replacing that row.
+// - A dialog writes with REPLACE only over the row it loaded (Edita<...> keeps its key,
+//   and the save writes under that key, however the page's code was spelled), and only
+//   while that row is still as it was loaded (its TLinhaCarregada); a row included is
+//   INSERTed, and a key already filed is refused with a message that names it instead of
+//   replacing that row.
+// - Every save of the page runs in one transaction (NumaTransacao): the rows the page
+//   writes are read back, and are what its next saves compare with, only once it commits.
 // - When GravaComCabecalho refuses the new NCM's code, the dialog closes so that the user
 //   can mend the code behind it; a dialog opened for a new row then keeps what was typed,
 //   and its include button opens it again as it was.
@@ -48,6 +52,7 @@
 
 #include "pages/Base_NCM_Ed/ChavesNCM.h"
 #include "pages/Base_NCM_Ed/RegrasPIS.h"
+#include "pages/comum/LinhaCarregada.h"
 #include "pages/comum/Padrao.h"
 #include "platform/web/IWButton.h"
 #include "platform/web/IWComboBox.h"
@@ -78,32 +83,43 @@ public:
     // first header write.
     bool Inserindo = false;
     // The NCM whose header and listings the page shows; empty until a code is known.
-    // The key of the listings and of the dialogs' writes.
+    // The key of the listings and of the dialogs' writes: once the header is read or
+    // written, the code as it is filed (the database finds it whatever the case and the
+    // trailing blanks of the code asked for).
     std::string CodigoNCM;
 
     // ---- routines the dialogs use -----------------------------------------------------
     // Writes the header from the header controls: while Inserindo an INSERT under the
     // code edit's text, after which CodigoNCM := that code, Inserindo := false and the
     // code edit turns read-only; else an UPDATE of the row of CodigoNCM, whatever the code
-    // edit holds. Validates nothing; database errors pass to the caller, a code that is
-    // already filed as ENCMJaCadastrado, and the page state then stays as it was.
+    // edit holds, written only while that row is as the page loaded it (ENCMAlterado when
+    // another user changed or deleted it since). Runs inside NumaTransacao; the row
+    // written is read back. Validates nothing; database errors pass to the caller, a code
+    // that is already filed as ENCMJaCadastrado, and the page state then stays as it was.
     void GravarNCM();
     // Rebuild one listing from the database by CodigoNCM; they never raise.
     void CarregaTributacaoICMS();
     void CarregaTributacaoPIS();
     void CarregaGTIN();
     // A dialog's save. `grava` checks and writes the dialog's row and answers whether it
-    // wrote. While Inserindo, GravarNCM runs first and the header and the dialog's writes
-    // commit together: an error rolls both back, leaves the page inserting and passes on;
-    // a refusal by `grava` keeps the header. A new NCM whose code is refused (empty, not
-    // fit for the row keys, or already filed) is told so on the code, and `grava` does
-    // not run.
+    // wrote. While Inserindo, GravarNCM runs first; the header and the dialog's writes
+    // commit together (NumaTransacao): an error rolls both back, leaves the page inserting
+    // and passes on; a refusal by `grava` keeps the header. A new NCM whose code is
+    // refused (empty, not fit for the row keys, or already filed) is told so on the code,
+    // and `grava` does not run.
     TGravacao GravaComCabecalho(const std::function<bool()>& grava);
     // GravaComCabecalho for a dialog's save button `botao`: a database error is logged
-    // ("TfrmBase_NCM_Ed.<botao>AsyncClick: " and its message) and told with `falha` under
-    // `titulo`, and then counts as Recusada: the dialog stays open with what was typed.
+    // ("TfrmBase_NCM_Ed.<botao>AsyncClick: " and its message) and told under `titulo`,
+    // `falha` followed by what happened (FailureNotice), and then counts as Recusada: the
+    // dialog stays open with what was typed.
     TGravacao GravaDoDialogo(const std::function<bool()>& grava, const std::string& botao, const std::string& titulo,
                              const std::string& falha);
+    // Whether the row `linha` that a dialog loaded is still stored as it was, inside the
+    // save's transaction. When another user changed or deleted it since, says so under
+    // `titulo` (`alterada` or `excluida`), rebuilds the dialog's listing with `recarrega`
+    // and gives false: nothing is written and the dialog keeps what was typed.
+    bool LinhaComoCarregada(const TLinhaCarregada& linha, const std::string& titulo, const std::string& alterada,
+                            const std::string& excluida, void (TfrmBase_NCM_Ed::*recarrega)());
 
 private:
     // ---- page controls ----------------------------------------------------------------
@@ -139,6 +155,15 @@ private:
     void RecusaCodigo(const std::string& mensagem);
     // Why a new NCM's code cannot be filed; empty when it can.
     std::string MotivoRecusaCodigo() const;
+    // Runs `grava` in one transaction and answers what it answered. The page's state
+    // follows the commit: when anything raises, the transaction is undone, Inserindo,
+    // CodigoNCM and the code edit are as before, the rows read back are forgotten, and
+    // the error passes on; once committed, the rows read back are the ones loaded.
+    bool NumaTransacao(const std::function<bool()>& grava);
+    void ConfirmaLinhas();
+    void DescartaLinhas();
+    // The header as the page loaded (or wrote) it.
+    TLinhaCarregada CabecalhoCarregado{"NCM", {"NCM_CODIGO"}};
 
     // ---- ICMS/IPI rule dialog, "ModalCadICMS" (DialogoICMS.cpp) -------------------------
     // One row of NCM_TRIBUTACAO_ICMSIPI of the page's NCM; its checks and the values it
@@ -205,8 +230,12 @@ private:
     void RecusaICMS(const TRecusaICMS& recusa);
     // Writes the rule; false when it was refused as a new rule on a key already filed.
     bool GravaRegraICMS(const TLinhaICMS& linha);
-    // The key of the rule loaded by EditaTribICMS; none while the dialog holds a new rule.
+    // The key of the rule loaded by EditaTribICMS, and the rule as it was loaded; none
+    // while the dialog holds a new rule.
     std::optional<TChaveICMS> ChaveICMSCarregada;
+    TLinhaCarregada LinhaICMSCarregada{"NCM_TRIBUTACAO_ICMSIPI",
+                                       {"NCM_CODIGO", "TIC_TIPOOPERACAO", "TIC_UF", "TIC_REGIME",
+                                        "TIC_TIPOTRANSACAO", "TIC_ORIGEM"}};
     // The dialog, opened for a new rule, was closed by a refusal of the new NCM's code.
     bool ICMSAguardaCodigo = false;
 
@@ -247,6 +276,8 @@ private:
     TIWControl* ControlePIS(TCampoPIS campo) const;
     bool GravaRegraPIS(const TRegraPIS& regra);
     std::optional<TChavePIS> ChavePISCarregada;
+    TLinhaCarregada LinhaPISCarregada{"NCM_TRIBUTACAO_PISCOFINS",
+                                      {"NCM_CODIGO", "TPC_TIPOOPERACAO", "TPC_REGIME", "TPC_TIPOTRANSACAO"}};
     bool PISAguardaCodigo = false;
 
     // ---- EAN/GTIN barcode dialog, "ModalGTIN" (DialogoGTIN.cpp) -----------------------
@@ -269,11 +300,18 @@ private:
     // The other-NCM check and the write of `digitos`; false when refused.
     bool GravaGTIN(const std::string& digitos, const std::string& descricao);
     std::optional<TChaveGTIN> ChaveGTINCarregada;
+    TLinhaCarregada LinhaGTINCarregada{"NCM_GTIN", {"NCM_CODIGO", "GTI_CODIGO"}};
     bool GTINAguardaCodigo = false;
 };
 
 // A new NCM's header cannot be written: its code is already filed.
 class ENCMJaCadastrado : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The header was not written: another user changed or deleted it since the page loaded it.
+class ENCMAlterado : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

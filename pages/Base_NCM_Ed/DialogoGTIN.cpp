@@ -54,6 +54,7 @@ void TfrmBase_NCM_Ed::RegistraDialogoGTIN()
 void TfrmBase_NCM_Ed::btnIncluiGTINAsyncClick()
 {
     ChaveGTINCarregada.reset();
+    LinhaGTINCarregada.Esquece();
     if (!std::exchange(GTINAguardaCodigo, false)) {
         edtGTI_CODIGO->SetText("");
         edtGTI_DESCRICAO->SetText("");
@@ -69,10 +70,21 @@ void TfrmBase_NCM_Ed::btnIncluiGTINAsyncClick()
 // listing shows what is filed now.
 void TfrmBase_NCM_Ed::EditaGTIN(const std::string& NCM, const std::string& GTIN)
 {
-    TZQuery& query = UserSession()->DM->qryConsulta2;
+    TDM& dm = *UserSession()->DM;
+    TZQuery& query = dm.qryConsulta2;
     ChaveGTINCarregada.reset();
+    LinhaGTINCarregada.Esquece();
     GTINAguardaCodigo = false;
+    const auto naoCadastrado = [this] {
+        AddToInitProc(
+            NotificaErro(kTitulo, "O Código de Barras selecionado não está mais cadastrado.", kIconeAlerta, "4000"));
+        CarregaGTIN();
+    };
     try {
+        if (!LinhaGTINCarregada.Carrega(dm, {NCM, GTIN})) {
+            naoCadastrado();
+            return;
+        }
         query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,", "COALESCE(GTI_CODIGO,'') AS GTI_CODIGO,",
                       "COALESCE(GTI_DESCRICAO,'') AS GTI_DESCRICAO", "FROM NCM_GTIN",
                       "WHERE NCM_CODIGO = :NCM_CODIGO", "AND GTI_CODIGO = :GTI_CODIGO"});
@@ -82,9 +94,8 @@ void TfrmBase_NCM_Ed::EditaGTIN(const std::string& NCM, const std::string& GTIN)
         query.First();
         if (query.Eof()) {
             query.Close();
-            AddToInitProc(
-                NotificaErro(kTitulo, "O Código de Barras selecionado não está mais cadastrado.", kIconeAlerta, "4000"));
-            CarregaGTIN();
+            LinhaGTINCarregada.Esquece();
+            naoCadastrado();
             return;
         }
         edtGTI_CODIGO->SetText(query.FieldByName("GTI_CODIGO").AsString());
@@ -97,6 +108,8 @@ void TfrmBase_NCM_Ed::EditaGTIN(const std::string& NCM, const std::string& GTIN)
         edtGTI_DESCRICAO->SetFocus();
     } catch (const std::exception& e) {
         GravaLog(std::string("EditaGTIN: ") + e.what());
+        ChaveGTINCarregada.reset();
+        LinhaGTINCarregada.Esquece();
     }
     query.Close();
 }
@@ -145,16 +158,26 @@ void TfrmBase_NCM_Ed::btnSalvarGTINAsyncClick()
     WebApplication()->CallBackResponse().AddJavaScriptToExecute(kFechaModal);
 }
 
-// REPLACE over the barcode the dialog loaded; a new one is INSERTed, so that a code this
-// NCM files already is refused instead of having its description replaced.
+// REPLACE over the barcode the dialog loaded, under the key it loaded, while it is stored
+// as it was loaded; a new one is INSERTed, so that a code this NCM files already is
+// refused instead of having its description replaced.
 bool TfrmBase_NCM_Ed::GravaGTIN(const std::string& digitos, const std::string& descricao)
 {
+    const bool substitui = ChaveGTINCarregada.has_value();
+    const TChaveGTIN chave = substitui ? *ChaveGTINCarregada : TChaveGTIN{CodigoNCM, digitos};
+    if (substitui &&
+        !LinhaComoCarregada(LinhaGTINCarregada, kTitulo,
+                            "Outro usuário alterou este Código de Barras depois que ele foi aberto aqui: nada foi "
+                            "gravado. Reabra-o pelo botão Editar na listagem.",
+                            "Este Código de Barras foi excluído por outro usuário: nada foi gravado.",
+                            &TfrmBase_NCM_Ed::CarregaGTIN))
+        return false;
     TDM& dm = *UserSession()->DM;
     TZQuery& consulta = dm.qryConsulta2;
     consulta.SetSQL({"SELECT COALESCE(NCM_CODIGO,'') AS NCM_CODIGO", "FROM NCM_GTIN", "WHERE GTI_CODIGO = :GTI_CODIGO",
                      "AND NCM_CODIGO <> :NCM_CODIGO"});
-    consulta.ParamByName("GTI_CODIGO").AsString(digitos);
-    consulta.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
+    consulta.ParamByName("GTI_CODIGO").AsString(chave.GTIN);
+    consulta.ParamByName("NCM_CODIGO").AsString(chave.NCM);
     consulta.Open();
     if (!consulta.Eof()) {
         const std::string outro = consulta.FieldByName("NCM_CODIGO").AsString();
@@ -164,13 +187,12 @@ bool TfrmBase_NCM_Ed::GravaGTIN(const std::string& digitos, const std::string& d
         return false;
     }
     consulta.Close();
-    const bool substitui = ChaveGTINCarregada == TChaveGTIN{CodigoNCM, digitos};
     TZQuery& comando = dm.qryComando1;
     comando.SetSQL({substitui ? "REPLACE INTO NCM_GTIN (" : "INSERT INTO NCM_GTIN (", "NCM_CODIGO,", "GTI_CODIGO,",
                     "GTI_DESCRICAO,", "GTI_DATAULTIMAALTERACAO", ") VALUES (", ":NCM_CODIGO,", ":GTI_CODIGO,",
                     ":GTI_DESCRICAO,", ":GTI_DATAULTIMAALTERACAO", ")"});
-    comando.ParamByName("NCM_CODIGO").AsString(CodigoNCM);
-    comando.ParamByName("GTI_CODIGO").AsString(digitos);
+    comando.ParamByName("NCM_CODIGO").AsString(chave.NCM);
+    comando.ParamByName("GTI_CODIGO").AsString(chave.GTIN);
     comando.ParamByName("GTI_DESCRICAO").AsString(descricao);
     comando.ParamByName("GTI_DATAULTIMAALTERACAO").AsDateTime(Now());
     try {
@@ -183,6 +205,8 @@ bool TfrmBase_NCM_Ed::GravaGTIN(const std::string& digitos, const std::string& d
                    "dvGTI_CODIGO", kClasseCodigoErro, edtGTI_CODIGO);
         return false;
     }
+    if (substitui)
+        LinhaGTINCarregada.Rele(dm, {chave.NCM, chave.GTIN});
     return true;
 }
 

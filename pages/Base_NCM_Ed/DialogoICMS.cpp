@@ -138,6 +138,7 @@ void TfrmBase_NCM_Ed::RegistraDialogoICMS()
 void TfrmBase_NCM_Ed::btnIncluiICMSAsyncClick()
 {
     ChaveICMSCarregada.reset();
+    LinhaICMSCarregada.Esquece();
     if (!std::exchange(ICMSAguardaCodigo, false))
         LimpaDialogoICMS();
     RepoeGruposICMS();
@@ -183,10 +184,21 @@ void TfrmBase_NCM_Ed::LimpaDialogoICMS()
 void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, const std::string& UF, int Regime,
                                      int TipoTransacao, int Origem)
 {
-    TZQuery& query = UserSession()->DM->qryConsulta2;
+    TDM& dm = *UserSession()->DM;
+    TZQuery& query = dm.qryConsulta2;
     ChaveICMSCarregada.reset();
+    LinhaICMSCarregada.Esquece();
     ICMSAguardaCodigo = false;
+    const auto naoCadastrada = [this] {
+        AddToInitProc(NotificaErro(kTitulo, "A Tributação de ICMS/IPI selecionada não está mais cadastrada.",
+                                   kIconeAlerta, "4000"));
+        CarregaTributacaoICMS();
+    };
     try {
+        if (!LinhaICMSCarregada.Carrega(dm, {NCM, TipoOperacao, UF, Regime, TipoTransacao, Origem})) {
+            naoCadastrada();
+            return;
+        }
         query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
                       "COALESCE(TIC_TIPOOPERACAO,1) AS TIC_TIPOOPERACAO,", "COALESCE(TIC_UF,'') AS TIC_UF,",
                       "COALESCE(TIC_REGIME,1) AS TIC_REGIME,",
@@ -216,9 +228,8 @@ void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, co
         query.First();
         if (query.Eof()) {
             query.Close();
-            AddToInitProc(NotificaErro(kTitulo, "A Tributação de ICMS/IPI selecionada não está mais cadastrada.",
-                                       kIconeAlerta, "4000"));
-            CarregaTributacaoICMS();
+            LinhaICMSCarregada.Esquece();
+            naoCadastrada();
             return;
         }
         const auto inteiro = [&query](const char* campo) {
@@ -260,6 +271,8 @@ void TfrmBase_NCM_Ed::EditaTribICMS(const std::string& NCM, int TipoOperacao, co
         edtCES_CODIGO->SetFocus();
     } catch (const std::exception& e) {
         GravaLog(std::string("EditaTribICMS: ") + e.what());
+        ChaveICMSCarregada.reset();
+        LinhaICMSCarregada.Esquece();
     }
     query.Close();
 }
@@ -387,15 +400,31 @@ void TfrmBase_NCM_Ed::RecusaICMS(const TRecusaICMS& recusa)
         controle->SetFocus();
 }
 
-// REPLACE over the rule the dialog loaded; any other key is a new rule, which must not
-// take the place of one already filed: the INSERT fails on it, and the user is told
-// which key it is, on the first key field he can change.
+// REPLACE over the rule the dialog loaded, under the key it loaded, while it is stored as
+// it was loaded; a new rule must not take the place of one already filed: the INSERT
+// fails on it, and the user is told which key it is, on the first key field he can change.
 bool TfrmBase_NCM_Ed::GravaRegraICMS(const TLinhaICMS& linha)
 {
-    const TChaveICMS chave{CodigoNCM, linha.TipoOperacao, linha.UF, linha.Regime, linha.TipoTransacao, linha.Origem};
-    const bool substitui = ChaveICMSCarregada == chave;
+    const bool substitui = ChaveICMSCarregada.has_value();
+    const TChaveICMS chave = substitui ? *ChaveICMSCarregada
+                                       : TChaveICMS{CodigoNCM,    linha.TipoOperacao,  linha.UF,
+                                                    linha.Regime, linha.TipoTransacao, linha.Origem};
+    if (substitui &&
+        !LinhaComoCarregada(LinhaICMSCarregada, kTitulo,
+                            "Outro usuário alterou esta Tributação de ICMS/IPI depois que ela foi aberta aqui: nada "
+                            "foi gravado. Reabra-a pelo botão Editar na listagem.",
+                            "Esta Tributação de ICMS/IPI foi excluída por outro usuário: nada foi gravado.",
+                            &TfrmBase_NCM_Ed::CarregaTributacaoICMS))
+        return false;
+    TLinhaICMS gravada = linha;
+    gravada.TipoOperacao = chave.TipoOperacao;
+    gravada.UF = chave.UF;
+    gravada.Regime = chave.Regime;
+    gravada.TipoTransacao = chave.TipoTransacao;
+    gravada.Origem = chave.Origem;
+    TDM& dm = *UserSession()->DM;
     try {
-        GravaLinhaICMS(UserSession()->DM->qryComando1, CodigoNCM, linha, substitui);
+        GravaLinhaICMS(dm.qryComando1, chave.NCM, gravada, substitui);
     } catch (const EDatabaseError& e) {
         if (substitui || !ChaveDuplicada(e))
             throw;
@@ -407,6 +436,9 @@ bool TfrmBase_NCM_Ed::GravaRegraICMS(const TLinhaICMS& linha)
                     "dv" + coluna, ClasseErroICMS("dv" + coluna), "edt" + coluna});
         return false;
     }
+    if (substitui)
+        LinhaICMSCarregada.Rele(dm, {chave.NCM, chave.TipoOperacao, chave.UF, chave.Regime, chave.TipoTransacao,
+                                     chave.Origem});
     return true;
 }
 

@@ -72,6 +72,7 @@ void TfrmBase_NCM_Ed::RegistraDialogoPIS()
 void TfrmBase_NCM_Ed::btnIncluiPISAsyncClick()
 {
     ChavePISCarregada.reset();
+    LinhaPISCarregada.Esquece();
     if (!std::exchange(PISAguardaCodigo, false))
         LimpaDialogoPIS();
     edtPIS_CSTAsyncChange();
@@ -103,10 +104,20 @@ void TfrmBase_NCM_Ed::LimpaDialogoPIS()
 // a rate field reads 0.
 void TfrmBase_NCM_Ed::EditaTribPIS(const std::string& NCM, int TipoOperacao, int Regime, int TipoTransacao)
 {
-    TZQuery& query = UserSession()->DM->qryConsulta2;
+    TDM& dm = *UserSession()->DM;
+    TZQuery& query = dm.qryConsulta2;
     ChavePISCarregada.reset();
+    LinhaPISCarregada.Esquece();
     PISAguardaCodigo = false;
+    const auto naoCadastrada = [this] {
+        NotificaErroPIS("A Tributação de PIS/COFINS selecionada não está mais cadastrada.");
+        CarregaTributacaoPIS();
+    };
     try {
+        if (!LinhaPISCarregada.Carrega(dm, {NCM, TipoOperacao, Regime, TipoTransacao})) {
+            naoCadastrada();
+            return;
+        }
         query.SetSQL({"SELECT", "COALESCE(NCM_CODIGO,'') AS NCM_CODIGO,",
                       "COALESCE(TPC_TIPOOPERACAO,1) AS TPC_TIPOOPERACAO,", "COALESCE(TPC_REGIME,1) AS TPC_REGIME,",
                       "COALESCE(TPC_TIPOTRANSACAO,1) AS TPC_TIPOTRANSACAO,", "COALESCE(PIS_CST,'') AS PIS_CST,",
@@ -124,8 +135,8 @@ void TfrmBase_NCM_Ed::EditaTribPIS(const std::string& NCM, int TipoOperacao, int
         query.First();
         if (query.Eof()) {
             query.Close();
-            NotificaErroPIS("A Tributação de PIS/COFINS selecionada não está mais cadastrada.");
-            CarregaTributacaoPIS();
+            LinhaPISCarregada.Esquece();
+            naoCadastrada();
             return;
         }
         const std::pair<TIWComboBox*, const char*> chave[] = {{edtTPC_TIPOOPERACAO, "TPC_TIPOOPERACAO"},
@@ -150,6 +161,8 @@ void TfrmBase_NCM_Ed::EditaTribPIS(const std::string& NCM, int TipoOperacao, int
         edtPIS_CST->SetFocus();
     } catch (const std::exception& e) {
         GravaLog(std::string("EditaTribPIS: ") + e.what());
+        ChavePISCarregada.reset();
+        LinhaPISCarregada.Esquece();
     }
     query.Close();
 }
@@ -261,15 +274,25 @@ TIWControl* TfrmBase_NCM_Ed::ControlePIS(TCampoPIS campo) const
     return edtPIS_CST;
 }
 
-// REPLACE over the rule the dialog loaded (the creation date then takes its column
-// default); any other key is a new rule, whose INSERT fails on a key already filed: the
-// user is told which, and nothing is replaced. A CST without a rate field writes rate 0.
+// REPLACE over the rule the dialog loaded, under the key it loaded, while it is stored as
+// it was loaded (the creation date then takes its column default); a new rule is
+// INSERTed, which fails on a key already filed: the user is told which, and nothing is
+// replaced. A CST without a rate field writes rate 0.
 bool TfrmBase_NCM_Ed::GravaRegraPIS(const TRegraPIS& regra)
 {
-    const TChavePIS chave{CodigoNCM, StrToIntDef(regra.TipoOperacao, 0), StrToIntDef(regra.Regime, 0),
-                          StrToIntDef(regra.TipoTransacao, 0)};
-    const bool substitui = ChavePISCarregada == chave;
-    TZQuery& query = UserSession()->DM->qryComando1;
+    const bool substitui = ChavePISCarregada.has_value();
+    const TChavePIS chave = substitui ? *ChavePISCarregada
+                                      : TChavePIS{CodigoNCM, StrToIntDef(regra.TipoOperacao, 0),
+                                                  StrToIntDef(regra.Regime, 0), StrToIntDef(regra.TipoTransacao, 0)};
+    if (substitui &&
+        !LinhaComoCarregada(LinhaPISCarregada, kTitulo,
+                            "Outro usuário alterou esta Tributação de PIS/COFINS depois que ela foi aberta aqui: nada "
+                            "foi gravado. Reabra-a pelo botão Editar na listagem.",
+                            "Esta Tributação de PIS/COFINS foi excluída por outro usuário: nada foi gravado.",
+                            &TfrmBase_NCM_Ed::CarregaTributacaoPIS))
+        return false;
+    TDM& dm = *UserSession()->DM;
+    TZQuery& query = dm.qryComando1;
     query.SetSQL({substitui ? "REPLACE INTO NCM_TRIBUTACAO_PISCOFINS (" : "INSERT INTO NCM_TRIBUTACAO_PISCOFINS (",
                   "NCM_CODIGO,", "TPC_TIPOOPERACAO,", "TPC_REGIME,", "TPC_TIPOTRANSACAO,", "PIS_CST,", "PIS_ALIQUOTA,",
                   "COF_CST,", "COF_ALIQUOTA,", "TPC_CODIGORECEITA,", "TPC_OBSERVACAO,", "TPC_DATAULTIMAALTERACAO",
@@ -298,6 +321,8 @@ bool TfrmBase_NCM_Ed::GravaRegraPIS(const TRegraPIS& regra)
                                           ". Para alterá-la, use o botão Editar na listagem."});
         return false;
     }
+    if (substitui)
+        LinhaPISCarregada.Rele(dm, {chave.NCM, chave.TipoOperacao, chave.Regime, chave.TipoTransacao});
     return true;
 }
 

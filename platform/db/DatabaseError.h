@@ -14,6 +14,8 @@ enum class TDatabaseFailure {
     Reported,          // by the server or the client library: ErrorCode() holds its number
     NoConnectionFree,  // every connection of the pool stayed in use for the whole wait
     TransactionLost,   // the connection fell inside a transaction, whose changes were undone
+    OutcomeUnknown,    // the connection fell after a write that commits (a COMMIT, or a write
+                       // outside a transaction) reached the server: it may have been applied
     LockWaitTimeout,   // a named lock stayed taken by another session for the whole wait
     Internal,          // a misuse of this layer, a value that does not convert, and the like
 };
@@ -28,6 +30,11 @@ public:
 
     EDatabaseError(const std::string& message, TDatabaseFailure failure)
         : std::runtime_error(message), errorCode_(0), failure_(failure) {}
+
+    // A reported failure that this layer knows more of (a connection lost inside a
+    // transaction, or after a write was sent): it keeps the number for the log.
+    EDatabaseError(const std::string& message, unsigned errorCode, TDatabaseFailure failure)
+        : std::runtime_error(message), errorCode_(errorCode), failure_(failure) {}
 
     unsigned ErrorCode() const { return errorCode_; }
     TDatabaseFailure Failure() const { return failure_; }

@@ -100,4 +100,8 @@ bool IsConnectionLost(unsigned errorCode) {
     }
 }
 
+bool IsAnswerLost(unsigned errorCode) {
+    return errorCode == CR_SERVER_LOST || errorCode == CR_SERVER_LOST_EXTENDED;
+}
+
 }  // namespace vs

@@ -41,5 +41,9 @@ private:
 
 // True for the error numbers that mean the server closed or lost the session.
 bool IsConnectionLost(unsigned errorCode);
+// True for those of them that the client library gives when a command had been sent and
+// its answer never came (the session closed or a read timed out while waiting): the
+// server may have carried the command out.
+bool IsAnswerLost(unsigned errorCode);
 
 }  // namespace vs

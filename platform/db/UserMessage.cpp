@@ -16,6 +16,9 @@ constexpr const char* kTooLong = "A operação demorou demais e foi interrompida
 constexpr const char* kInUse = "Os dados estão em uso por outra operação. Tente novamente em instantes.";
 constexpr const char* kLostMidway =
     "A conexão com o banco de dados caiu no meio da operação, que foi desfeita. Tente novamente.";
+constexpr const char* kMaybeApplied =
+    "A conexão com o banco de dados caiu antes da confirmação, e a alteração pode ter sido gravada. "
+    "Reabra o registro para conferir.";
 constexpr const char* kRefused = "O banco de dados recusou a operação.";
 constexpr const char* kNotDone = "Não foi possível concluir a operação no banco de dados.";
 constexpr const char* kUnexpected = "Ocorreu um erro inesperado no servidor.";
@@ -65,6 +68,7 @@ std::string DatabaseSentence(const EDatabaseError& error) {
         case TDatabaseFailure::Reported: return ReportedSentence(error.ErrorCode());
         case TDatabaseFailure::NoConnectionFree: return kBusy;
         case TDatabaseFailure::TransactionLost: return kLostMidway;
+        case TDatabaseFailure::OutcomeUnknown: return kMaybeApplied;
         case TDatabaseFailure::LockWaitTimeout: return kInUse;
         case TDatabaseFailure::Internal: break;
     }
@@ -77,6 +81,17 @@ std::string UserMessage(const std::exception& error) {
     if (const auto* forUser = dynamic_cast<const EUserFacingError*>(&error)) return forUser->what();
     if (const auto* database = dynamic_cast<const EDatabaseError*>(&error)) return DatabaseSentence(*database);
     return kUnexpected;
+}
+
+bool MayHaveBeenApplied(const std::exception& error) {
+    const auto* database = dynamic_cast<const EDatabaseError*>(&error);
+    return database != nullptr && database->Failure() == TDatabaseFailure::OutcomeUnknown;
+}
+
+std::string FailureNotice(std::string_view notDone, const std::exception& error) {
+    if (MayHaveBeenApplied(error)) return UserMessage(error);
+    std::string notice(notDone);
+    return notice.append(" ").append(UserMessage(error));
 }
 
 }  // namespace vs

@@ -7,9 +7,19 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace vs {
 
 std::string UserMessage(const std::exception& error);
+
+// Whether `error` left a change that may have been applied all the same: the connection
+// fell after a COMMIT (or a write outside a transaction) was sent, before its answer.
+bool MayHaveBeenApplied(const std::exception& error);
+
+// The notice of a failed action: `notDone` (what could not be done, in the caller's
+// words) followed by UserMessage(error); only UserMessage(error), which says the change
+// may have been saved, when MayHaveBeenApplied(error).
+std::string FailureNotice(std::string_view notDone, const std::exception& error);
 
 }  // namespace vs

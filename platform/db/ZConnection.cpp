@@ -76,21 +76,21 @@ void TZConnection::ExecuteScript(std::string_view script) {
     if (!failure || !IsConnectionLost(failure->ErrorCode()))
         mysql_set_server_option(handle, MYSQL_OPTION_MULTI_STATEMENTS_OFF);
     if (failure) {
-        if (IsConnectionLost(failure->ErrorCode())) ConnectionLost();
+        if (IsConnectionLost(failure->ErrorCode())) throw ConnectionLost(*failure, TCommand::Read);
         throw *failure;
     }
 }
 
 void TZConnection::StartTransaction() {
     if (InTransaction()) throw EDatabaseError("a transaction is already open on this connection");
-    RunCommand("START TRANSACTION");
+    RunCommand("START TRANSACTION", TCommand::Read);
     transaction_ = TransactionState::Open;
 }
 
 // A commit that fails on a live session leaves the transaction open, for Rollback.
 void TZConnection::Commit() {
     if (!InTransaction()) throw EDatabaseError(kNoTransaction);
-    RunCommand("COMMIT");
+    RunCommand("COMMIT", TCommand::Commit);
     transaction_ = TransactionState::None;
 }
 
@@ -102,14 +102,14 @@ void TZConnection::Rollback() {
     transaction_ = TransactionState::None;
 }
 
-void TZConnection::RunCommand(std::string_view sql) {
+void TZConnection::RunCommand(std::string_view sql, TCommand command) {
     MYSQL* handle = Handle();
     {
         const TServerSession::TAtWork atWork(*session_);
         if (mysql_real_query(handle, sql.data(), sql.size()) == 0) return;
     }
     const EDatabaseError error = ErrorOf(handle);
-    if (IsConnectionLost(error.ErrorCode())) ConnectionLost();
+    if (IsConnectionLost(error.ErrorCode())) throw ConnectionLost(error, command);
     throw error;
 }
 
@@ -137,8 +137,14 @@ void TZConnection::Detach(TZQuery* query) {
     queries_.erase(std::remove(queries_.begin(), queries_.end(), query), queries_.end());
 }
 
-void TZConnection::ConnectionLost() {
+EDatabaseError TZConnection::ConnectionLost(const EDatabaseError& error, TCommand command) {
+    const bool inTransaction = transaction_ == TransactionState::Open;
     Disconnect();
+    const bool commits = command == TCommand::Commit || (command == TCommand::Write && !inTransaction);
+    if (commits && IsAnswerLost(error.ErrorCode()))
+        return EDatabaseError(error.what(), error.ErrorCode(), TDatabaseFailure::OutcomeUnknown);
+    if (inTransaction) return EDatabaseError(error.what(), error.ErrorCode(), TDatabaseFailure::TransactionLost);
+    return error;
 }
 
 }  // namespace vs

@@ -25,6 +25,15 @@
 // too, without connecting again, until Rollback() ends the transaction. Rollback()
 // itself never fails for a lost session, which has nothing left to undo.
 //
+// What a lost session did to the work it was given is told by the failure's kind
+// (DatabaseError.h). When a COMMIT, or a write outside a transaction, had been sent and
+// its answer never came (the client library's "Lost connection" errors, a read time-out
+// among them), the server may have applied it all the same: OutcomeUnknown. Otherwise,
+// inside a transaction, the server has undone the transaction's writes: TransactionLost.
+// Outside one, a command that never left (the session had gone before it was sent), one
+// that the server answered with an error of its own (killed, shutting down) and a read
+// keep their reported error: nothing was applied. ExecuteScript counts as a read.
+//
 // One connection serves one thread at a time (the web layer runs one request of a
 // session at a time); it is not locked.
 
@@ -33,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/DatabaseError.h"
 #include "platform/db/ServerSession.h"
 
 struct st_mysql;
@@ -92,14 +102,19 @@ public:
 private:
     friend class TZQuery;
     enum class TransactionState { None, Open, Lost };
+    // What a command that lost the session had asked of the server.
+    enum class TCommand { Read, Write, Commit };
 
     st_mysql* Handle();  // connects first when needed; raises inside a lost transaction
     TServerSession& Session();  // the same, as the session
     TStatementCache::TLease Statement(const std::string& text);  // prepared on first use
     void Attach(TZQuery* query);
     void Detach(TZQuery* query);
-    void ConnectionLost();  // after the server went away: close, so the next use reconnects
-    void RunCommand(std::string_view sql);
+    // After the server went away while running `command`: closes, so that the next use
+    // reconnects, and gives the error to raise in place of `error`, with what became of
+    // the work (above).
+    EDatabaseError ConnectionLost(const EDatabaseError& error, TCommand command);
+    void RunCommand(std::string_view sql, TCommand command);
     TConnectionSettings Settings() const;
 
     std::unique_ptr<TServerSession> session_;

@@ -91,26 +91,31 @@ void TZQuery::Execute(bool fetchRows) {
     const auto values = BoundValues();
     TZConnection* connection = Connection;
     if (connection == nullptr) throw EDatabaseError("the query has no database connection");
+    bool writeSent = false;
     try {
         TStatementCache::TLease statement = connection->Statement(parsedText_);
         const TServerSession::TAtWork atWork(connection->Session());
         try {
-            Run(*statement, values, fetchRows);
+            Run(*statement, values, fetchRows, writeSent);
         } catch (...) {
             statement.Discard();
             throw;
         }
     } catch (const EDatabaseError& error) {
         Close();
-        if (IsConnectionLost(error.ErrorCode())) connection->ConnectionLost();
+        if (IsConnectionLost(error.ErrorCode()))
+            throw connection->ConnectionLost(error, writeSent ? TZConnection::TCommand::Write
+                                                              : TZConnection::TCommand::Read);
         throw;
     }
 }
 
-void TZQuery::Run(MySqlStatement& statement, const std::vector<const TValue*>& values, bool fetchRows) {
+void TZQuery::Run(MySqlStatement& statement, const std::vector<const TValue*>& values, bool fetchRows,
+                  bool& writeSent) {
     if (statement.ParamCount() != occurrences_.size())
         throw EDatabaseError("the SQL text holds a \"?\" placeholder; write parameters as :NAME");
     if (fetchRows && !statement.ReturnsRows()) throw EDatabaseError("the statement returns no rows to open");
+    writeSent = !statement.ReturnsRows();
     statement.Execute(values);
     if (fetchRows) {
         statement.FetchAll(rows_);

@@ -102,7 +102,8 @@ private:
     void SyncParams();                    // re-reads the parameters when the SQL changed
     std::vector<const TValue*> BoundValues() const;
     void Execute(bool fetchRows);
-    void Run(MySqlStatement& statement, const std::vector<const TValue*>& values, bool fetchRows);
+    // `writeSent` turns true once a statement that returns no rows (a write) is sent.
+    void Run(MySqlStatement& statement, const std::vector<const TValue*>& values, bool fetchRows, bool& writeSent);
 
     std::uint64_t paramsVersion_ = ~std::uint64_t{0};
     std::string parsedText_;

@@ -87,13 +87,21 @@ protected:
     // when it starts: before the test's first page.
     void EscreveConfig(const std::string& local = "")
     {
+        ConfiguraBanco(banco_->Server().Host, banco_->Server().Port, local);
+    }
+
+    // The same, with the database server reached at `host`:`porta` (a relay in front of the
+    // test server, say) by the sessions started from now on.
+    void ConfiguraBanco(const std::string& host, int porta, const std::string& local = "")
+    {
         const auto& s = banco_->Server();
-        pasta_.WriteFile("config.ini", "[LOCAL]\ndatabase=" + banco_->Name() + "\nhost=" + s.Host +
-                                           "\nport=" + std::to_string(s.Port) + "\nuser=" + s.User +
+        pasta_.WriteFile("config.ini", "[LOCAL]\ndatabase=" + banco_->Name() + "\nhost=" + host +
+                                           "\nport=" + std::to_string(porta) + "\nuser=" + s.User +
                                            "\npassword=" + Criptografa(s.Password) + "\n" + local);
     }
 
     static void Exec(const std::string& script) { banco_->Exec(script); }
+    static const TestServer& ServidorBanco() { return banco_->Server(); }
     // One value of the database (the first column of the first row) as text; "<nenhuma>"
     // when there is no row.
     static std::string Valor(const std::string& select)
@@ -135,16 +143,29 @@ protected:
         ajustes.wwwrootFolder = VS_SOURCE_DIR "/templates/wwwroot";
         ajustes.nodeModulesFolder = VS_SOURCE_DIR "/node_modules";
         ajustes.usersFolder = pasta_.Path();
+        outro_ = {};
         controlador_ = std::make_unique<TControladorPaginas>(Prepara);
         store_ = std::make_unique<TSessionStore>(TSessionLimits{});
         dispatcher_ = std::make_unique<TWebDispatcher>(*controlador_, [] { return std::make_unique<F>(); }, *store_,
                                                        ajustes);
         navegador_ = std::make_unique<TNavegador>(*dispatcher_);
-        const http::Response criada = Chama("GET", "/");
-        EXPECT_EQ(criada.status, 302u);
-        url_ = criada.Header("Location");
-        sessao_ = url_.substr(1, url_.size() - 2);
-        return Desenha();
+        return IniciaSessao();
+    }
+
+    // Goes over to the other browser, another user's on the same server, and back: the
+    // calls after it act in that browser. Its session starts at the first change, on the
+    // page that the last AbrePagina opened.
+    void TrocaNavegador()
+    {
+        std::swap(navegador_, outro_.navegador);
+        std::swap(url_, outro_.url);
+        std::swap(sessao_, outro_.sessao);
+        std::swap(track_, outro_.track);
+        std::swap(sequencia_, outro_.sequencia);
+        if (!navegador_) {
+            navegador_ = std::make_unique<TNavegador>(*dispatcher_);
+            IniciaSessao();
+        }
     }
 
     // Draws the session's active page again (OnRefreshForm runs); its HTML.
@@ -230,6 +251,17 @@ private:
         return navegador_->Chama(metodo, alvo, corpo);
     }
 
+    // A new session in the current browser, its first page drawn; the page's HTML.
+    std::string IniciaSessao()
+    {
+        const http::Response criada = Chama("GET", "/");
+        EXPECT_EQ(criada.status, 302u);
+        url_ = criada.Header("Location");
+        sessao_ = url_.substr(1, url_.size() - 2);
+        sequencia_ = 0;
+        return Desenha();
+    }
+
     // An event's reply that moves the session (a sign-in) moves the page too.
     nlohmann::json Segue(nlohmann::json resposta)
     {
@@ -250,6 +282,11 @@ private:
     std::string sessao_;
     std::string track_;
     unsigned long long sequencia_ = 0;  // the last event's number: the next one is above it
+    struct {
+        std::unique_ptr<TNavegador> navegador;
+        std::string url, sessao, track;
+        unsigned long long sequencia = 0;
+    } outro_;  // the other browser, while this one is in use
 };
 
 }  // namespace vs::test

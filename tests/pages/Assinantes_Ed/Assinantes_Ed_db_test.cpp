@@ -1,6 +1,7 @@
 // The subscriber editor in a session: showing it for a new and for an existing
-// subscriber, the checks of the save, the INSERT and the UPDATE it writes, a write that
-// fails, the municipality lookup and pick, and input a browser would not send.
+// subscriber, the checks of the save, the INSERT and the UPDATE it writes, two users
+// saving one subscriber, a write that fails or whose answer is lost, the municipality
+// lookup and pick, and input a browser would not send.
 
 #include "pages/Assinantes_Ed/Assinantes_Ed.h"
 
@@ -10,6 +11,7 @@
 
 #include "tests/pages/PaginaWebFixture.h"
 #include "core/Log.h"
+#include "support/DatabaseRelay.h"
 #include "core/UserSession.h"
 #include "pages/Assinantes/Assinantes.h"
 #include "platform/web/IWComboBox.h"
@@ -331,6 +333,87 @@ TEST_F(Assinantes_EdTest, SavingASubscriberAnotherSessionDeletedSaysSoAndWritesN
     EXPECT_TRUE(EditorAberto());
     EXPECT_TRUE(TemInit(resposta, "foi excluído por outro usuário")) << resposta.dump();
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "2");
+}
+
+// The second of two users who opened one subscriber is told, when he saves, that the
+// first changed it meanwhile: nothing of his is written and what he typed stays, until
+// he reopens it. A change of a column the editor does not show counts as well.
+TEST_F(Assinantes_EdTest, TwoUsersSavingOneSubscriberTheSecondIsToldAndUndoesNothing)
+{
+    const std::string alterado = "Outro usuário alterou este assinante depois que ele foi aberto aqui: o cadastro não "
+                                 "foi salvo. Reabra o cadastro para ver como ele está agora.";
+    AbreEditor("CRUD|E|7");
+    TrocaNavegador();
+    EnviaAcao("CRUD|E|7");
+    Desenha();
+    ASSERT_TRUE(EditorAberto());
+    TrocaNavegador();
+    Salva({{"EDTASS_FANTASIA", "Alfa Nova"}});
+    EXPECT_TRUE(ListaAberta());
+
+    TrocaNavegador();
+    auto resposta = Salva({{"EDTASS_TELEFONE3", "1122223333"}});
+    EXPECT_TRUE(EditorAberto());
+    EXPECT_TRUE(TemInit(resposta, alterado)) << resposta.dump();
+    EXPECT_EQ(Edit("edtASS_TELEFONE3").Text(), "1122223333");
+    EXPECT_EQ(Coluna("CONCAT(ASS_FANTASIA, '|', ASS_TELEFONE3)", 7), "ALFA NOVA|");
+
+    // Reopened, the record holds the first user's change and takes the second's.
+    EnviaEvento("BTNCANCELAR", "click");
+    EnviaAcao("CRUD|E|7");
+    Desenha();
+    Salva({{"EDTASS_TELEFONE3", "1122223333"}});
+    EXPECT_TRUE(ListaAberta());
+    EXPECT_EQ(Coluna("CONCAT(ASS_FANTASIA, '|', ASS_TELEFONE3)", 7), "ALFA NOVA|1122223333");
+
+    AbreEditor("CRUD|E|7");
+    Exec("UPDATE ASSINANTES SET ASS_DATANASCIMENTO = '1990-05-06' WHERE ASS_CODIGO = 7");
+    resposta = Salva({{"EDTASS_NOME", "Outro Nome"}});
+    EXPECT_TRUE(TemInit(resposta, alterado)) << resposta.dump();
+    EXPECT_EQ(Coluna("ASS_NOME", 7), "COMERCIAL ALFA LTDA");
+}
+
+// The database gone: the save says so. Its answer lost once the change had reached the
+// server: the save says that it may have been saved and to look, not that it failed.
+TEST_F(Assinantes_EdTest, ASaveWhoseDatabaseFallsSaysWhatBecameOfIt)
+{
+    struct Caso {
+        std::string acao;
+        bool perdeResposta;  // else the database is gone
+        std::string aviso;
+        std::string gravado;  // the names stored then under 10 (a new subscriber) and 7
+    };
+    const std::string naoSalvo =
+        "Não foi possível salvar o cadastro. O banco de dados não está acessível no momento. Tente novamente em "
+        "instantes.";
+    const std::string talvezSalvo = "A conexão com o banco de dados caiu antes da confirmação, e a alteração pode ter "
+                                    "sido gravada. Reabra o registro para conferir.";
+    const std::vector<Caso> casos = {
+        {"CRUD|E|7", false, naoSalvo, "COMERCIAL ALFA LTDA"},
+        {"CRUD|E|7", true, talvezSalvo, "NOVO NOME"},
+        {"CRUD|I|", true, talvezSalvo, "NOVO NOME,COMERCIAL ALFA LTDA"},  // the answer to the INSERT lost
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.acao + (caso.perdeResposta ? ", answer lost" : ", database gone"));
+        test::DatabaseRelay repasse(ServidorBanco().Host, ServidorBanco().Port);
+        ConfiguraBanco("127.0.0.1", repasse.Port());
+        AbreEditor(caso.acao);
+        if (caso.perdeResposta)
+            repasse.LoseAnswerTo(caso.acao == "CRUD|I|" ? "NOVO NOME" : "COMMIT");  // the INSERT's values
+        else
+            repasse.Stop();
+        const auto resposta = Salva(Com(kValido, {{"EDTASS_NOME", "Novo Nome"}}));
+        EXPECT_EQ(repasse.AnswerLost(), caso.perdeResposta);
+        EXPECT_TRUE(EditorAberto());
+        EXPECT_TRUE(TemInit(resposta, caso.aviso)) << resposta.dump();
+        EXPECT_EQ(Edit("edtASS_NOME").Text(), "NOVO NOME");
+        EXPECT_EQ(Valor("SELECT GROUP_CONCAT(ASS_NOME ORDER BY ASS_CODIGO DESC) FROM ASSINANTES WHERE ASS_CODIGO IN "
+                        "(7, 10)"),
+                  caso.gravado);
+        Exec("UPDATE ASSINANTES SET ASS_NOME = 'COMERCIAL ALFA LTDA' WHERE ASS_CODIGO = 7;"
+             "DELETE FROM ASSINANTES WHERE ASS_CODIGO = 10");
+    }
+    EXPECT_NE(Log().find(" - GravarAssinante: Lost connection"), std::string::npos) << Log();
 }
 
 TEST_F(Assinantes_EdTest, CancelReturnsToTheListWithoutWriting)

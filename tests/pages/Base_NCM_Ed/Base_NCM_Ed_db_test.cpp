@@ -1,6 +1,7 @@
 // The NCM editor in a session: the keys that open it, the state mark, the listings'
-// buttons (edit by kind, delete after the confirmation), the header save and cancel, and
-// the field groups' classes.
+// buttons (edit by kind, delete after the confirmation), the header save and cancel, the
+// field groups' classes, and what every save of the page shares: two users saving one
+// row, the NCM's code as it is filed, and a database that falls during a save.
 
 #include "pages/Base_NCM_Ed/Base_NCM_Ed.h"
 
@@ -9,14 +10,94 @@
 
 #include "core/DataModule.h"
 #include "core/Formatacao.h"
+#include "platform/rtl/Text.h"
+#include "support/DatabaseRelay.h"
 #include "tests/pages/Base_NCM_Ed/EditorNCMFixture.h"
 
 namespace vs {
 namespace {
 
+using Valores = std::vector<std::pair<std::string, std::string>>;
+
+// A row that a dialog opens with "Editar" (or, without a key, the header): how it is
+// opened, changed and saved, and how it reads in the database before and after.
+struct TLinhaEditada {
+    std::string nome;
+    std::string chave;     // the listing's row key; empty: the header
+    std::string salva;     // the save button
+    std::string modal;     // the dialog's modal
+    std::string listagem;  // the dialog's listing
+    std::string consulta;  // the row's columns that the changes touch, "|"-joined
+    Valores primeira;      // a change and a second one after it, by one user
+    Valores segunda;
+    Valores outra;  // another user's change
+    std::string original;
+    std::string aposPrimeira;
+    std::string aposSegunda;
+    std::string aposOutra;  // after the second ones, by the other user
+    std::string falha;      // the save's failure notice, before what happened
+    std::string alterada;   // the notice of a row that another user changed
+};
+
+// The rule in RJ is one that passes the dialog's checks as it is stored.
+const std::vector<TLinhaEditada> kLinhas = {
+    {"ICMS/IPI", "ICMS;22030000;1;RJ;3;3;0", "BTNSALVARICMS", "ModalCadICMS", "LBLTRIBICMS",
+     "SELECT CONCAT_WS('|', ICM_ALIQUOTA, CFO_CODIGO) FROM NCM_TRIBUTACAO_ICMSIPI WHERE TIC_UF = 'RJ'",
+     {{"EDTICM_ALIQUOTA", "12"}}, {{"EDTICM_ALIQUOTA", "17"}}, {{"EDTCFO_CODIGO", "5101"}}, "18.00|5102",
+     "12.00|5102", "17.00|5102", "17.00|5101", "Não foi possível gravar a Tributação de ICMS/IPI!",
+     "Outro usuário alterou esta Tributação de ICMS/IPI depois que ela foi aberta aqui: nada foi gravado. Reabra-a "
+     "pelo botão Editar na listagem."},
+    {"PIS/COFINS", "PIS;22030000;1;3;3", "BTNSALVARPIS", "ModalCadPIS", "LBLTRIBPIS",
+     "SELECT CONCAT_WS('|', PIS_ALIQUOTA, COF_ALIQUOTA, COALESCE(TPC_OBSERVACAO, '')) FROM NCM_TRIBUTACAO_PISCOFINS"
+     " WHERE TPC_TIPOOPERACAO = 1",
+     {{"EDTPIS_ALIQUOTA", "0,65"}}, {{"EDTTPC_OBSERVACAO", "primeira"}}, {{"EDTCOF_ALIQUOTA", "3"}}, "1.65|7.60|",
+     "0.65|7.60|", "0.65|7.60|primeira", "0.65|3.00|primeira", "Não foi possível gravar a Tributação de PIS/COFINS!",
+     "Outro usuário alterou esta Tributação de PIS/COFINS depois que ela foi aberta aqui: nada foi gravado. "
+     "Reabra-a pelo botão Editar na listagem."},
+    {"EAN/GTIN", "GTIN;22030000;78900080", "BTNSALVARGTIN", "ModalGTIN", "LBLGTIN",
+     "SELECT GTI_DESCRICAO FROM NCM_GTIN WHERE GTI_CODIGO = '78900080'", {{"EDTGTI_DESCRICAO", "garrafa"}},
+     {{"EDTGTI_DESCRICAO", "garrafa 600"}}, {{"EDTGTI_DESCRICAO", "long neck"}}, "CERVEJA GARRAFA", "GARRAFA",
+     "GARRAFA 600", "LONG NECK", "Não foi possível gravar o Código de Barras!",
+     "Outro usuário alterou este Código de Barras depois que ele foi aberto aqui: nada foi gravado. Reabra-o pelo "
+     "botão Editar na listagem."},
+    {"header", "", "BTNSALVAR", "", "", "SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '22030000'",
+     {{"EDTNCM_DESCRICAO", "cervejas"}}, {}, {{"EDTNCM_DESCRICAO", "cervejas de trigo"}}, "CERVEJAS DE MALTE",
+     "CERVEJAS", "", "CERVEJAS DE TRIGO", "Não foi possível salvar o NCM.",
+     "Outro usuário alterou este NCM depois que ele foi aberto aqui: nada foi salvo. Reabra o NCM para ver como ele "
+     "está agora."},
+};
+
 class Base_NCM_EdTest : public test::EditorNCMFixture {
 protected:
     bool NaLista() const { return PaginaAtiva() != nullptr && PaginaAtiva()->ClassName() == "TfrmBase_NCM"; }
+
+    static void RegraICMSRJ()
+    {
+        Exec("INSERT INTO NCM_TRIBUTACAO_ICMSIPI (NCM_CODIGO, TIC_TIPOOPERACAO, TIC_UF, TIC_REGIME, TIC_TIPOTRANSACAO,"
+             " TIC_ORIGEM, CFO_CODIGO, ICM_CST, ICM_MODALIDADEICMS, ICM_ALIQUOTA, IPI_CST) VALUES"
+             " ('22030000', 1, 'RJ', 3, 3, 0, 5102, '00', 3, 18, '99')");
+    }
+    // Opens the editor on `codigo` and, for a dialog's row, the row with "Editar".
+    void AbreLinha(const TLinhaEditada& linha, const std::string& codigo = "22030000")
+    {
+        AbreEditor("CRUD|E|" + codigo);
+        if (!linha.chave.empty())
+            EnviaAcao("CRUD|E|" + linha.chave);
+    }
+    // The same in the other browser, whose session starts on the NCM list.
+    void AbreLinhaNoOutroNavegador(const TLinhaEditada& linha)
+    {
+        TrocaNavegador();
+        EnviaAcao("CRUD|E|22030000");
+        Desenha();
+        if (!linha.chave.empty())
+            EnviaAcao("CRUD|E|" + linha.chave);
+    }
+    // Whether a save's reply closed what it saved: the dialog hidden, or the editor left.
+    bool Fechou(const TLinhaEditada& linha, const nlohmann::json& resposta) const
+    {
+        return linha.chave.empty() ? NaLista() : TemScriptIgual(resposta, "$('#" + linha.modal + "').modal('hide');");
+    }
 
     // The statements executed so far by the database session that serves the page's
     // requests (one test session alone gets the same pooled session back every time).
@@ -52,6 +133,7 @@ TEST_F(Base_NCM_EdTest, TheKeyShapesThatOpenThePage)
         {"CRUD|E|22030000", false, "22030000", true, "CERVEJAS DE MALTE", 0, "EDTNCM_DESCRICAO", "07891000100011"},
         {"CRUD|E|22030000;NCM", false, "22030000", true, "CERVEJAS DE MALTE", 0, "EDTNCM_DESCRICAO", "78900080"},
         {"CRUD|I|22029900;NCM", true, "22029900", true, "", 1, "EDTNCM_DESCRICAO", "78900097"},
+        {"CRUD|I| 22029900 ;NCM", true, "22029900", true, "", 1, "EDTNCM_DESCRICAO", "78900097"},
         {"CRUD|I|", true, "", false, "", 1, "EDTNCM_CODIGO", "-- Sem dados informados --"},
         {"CRUD|I|22030000", true, "", false, "", 1, "EDTNCM_CODIGO", "-- Sem dados informados --"},
     };
@@ -73,8 +155,9 @@ TEST_F(Base_NCM_EdTest, TheKeyShapesThatOpenThePage)
     }
 }
 
-// An open reads the header (when editing), each listing once at the draw that shows it,
-// and the notification drop-down; a draw of the open page reads the listings again.
+// An open reads the header (when editing: the stored row as it is, then what the page
+// shows of it), each listing once at the draw that shows it, and the notification
+// drop-down; a draw of the open page reads the listings again.
 TEST_F(Base_NCM_EdTest, AnOpenAndEachDrawRunTheirStatementsOnce)
 {
     struct Caso {
@@ -82,7 +165,7 @@ TEST_F(Base_NCM_EdTest, AnOpenAndEachDrawRunTheirStatementsOnce)
         std::int64_t aoAbrir;  // header, listings and drop-down
     };
     const std::vector<Caso> casos = {
-        {"CRUD|E|22030000", 5},
+        {"CRUD|E|22030000", 6},
         {"CRUD|I|22030000;NCM", 4},
         {"CRUD|I|", 1},  // no code: no header, no listing
     };
@@ -297,12 +380,17 @@ TEST_F(Base_NCM_EdTest, ANewNCMNeedsACodeThatIsNotFiledYet)
         std::string codigo;
         std::string mensagem;
     };
-    // A code with the row keys' or the action string's separator could never be reopened.
+    // A code with the row keys' or the action string's separator could never be reopened;
+    // one with blanks at an end would be filed so, though listed as if without them.
     const std::string separador = "O Código do NCM não pode conter \";\" nem \"|\"";
+    const std::string espacos = "O Código do NCM não pode começar nem terminar com espaços";
     for (const Caso& caso : std::vector<Caso>{{"   ", "Informe um Código para o NCM"},
                                               {"22030000", "O NCM 22030000 já está cadastrado."},
                                               {"0406;1010", separador},
-                                              {"|", separador}}) {
+                                              {"|", separador},
+                                              {" 22029900", espacos},
+                                              {"22029900 ", espacos},
+                                              {"2202\t", espacos}}) {
         const auto resposta =
             EnviaEvento("BTNSALVAR", "click", {{"EDTNCM_CODIGO", caso.codigo}, {"EDTNCM_DESCRICAO", "OUTRA"}});
         EXPECT_TRUE(TemInit(resposta, caso.mensagem)) << resposta.dump();
@@ -360,7 +448,6 @@ TEST_F(Base_NCM_EdTest, OnceANewNCMIsFiledItsStoredCodeKeysEveryWrite)
 // with the code marked and focused; the include button then brings back what was typed.
 TEST_F(Base_NCM_EdTest, ADialogSaveRefusedForTheNewCodeClosesAndComesBackAsTyped)
 {
-    using Valores = std::vector<std::pair<std::string, std::string>>;
     struct Caso {
         std::string modal;
         std::string inclui;
@@ -429,6 +516,145 @@ TEST_F(Base_NCM_EdTest, ADialogSaveRefusedForTheNewCodeClosesAndComesBackAsTyped
              " WHERE NCM_CODIGO = '04069090'");
     }
     EXPECT_EQ(Valor("SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '22030000'"), "CERVEJAS DE MALTE");
+}
+
+// Two users open one row; the first saves it (twice: his own write does not count as
+// another user's), then the second is told that it changed, writes nothing and keeps
+// what he typed, until he opens it again.
+TEST_F(Base_NCM_EdTest, TwoUsersSavingOneRowTheSecondIsToldAndUndoesNothing)
+{
+    RegraICMSRJ();
+    for (const TLinhaEditada& linha : kLinhas) {
+        SCOPED_TRACE(linha.nome);
+        AbreLinha(linha);
+        AbreLinhaNoOutroNavegador(linha);
+        TrocaNavegador();
+        EXPECT_TRUE(Fechou(linha, EnviaEvento(linha.salva, "click", linha.primeira)));
+        if (!linha.segunda.empty()) {
+            EXPECT_TRUE(Fechou(linha, EnviaEvento(linha.salva, "click", linha.segunda)));
+        }
+        const std::string doPrimeiro = Valor(linha.consulta);
+        EXPECT_EQ(doPrimeiro, linha.segunda.empty() ? linha.aposPrimeira : linha.aposSegunda);
+
+        TrocaNavegador();
+        const auto recusa = EnviaEvento(linha.salva, "click", linha.outra);
+        EXPECT_FALSE(Fechou(linha, recusa));
+        EXPECT_TRUE(EditorAberto());
+        EXPECT_TRUE(TemInit(recusa, linha.alterada)) << recusa.dump();
+        EXPECT_EQ(Valor(linha.consulta), doPrimeiro);
+        const auto& [campo, valor] = linha.outra.front();
+        const auto* edit = Editor().FindControlAs<TIWEdit>(campo);
+        ASSERT_NE(edit, nullptr) << campo;
+        EXPECT_EQ(UpperCase(edit->Text()), UpperCase(valor)) << "what was typed stays";
+        if (!linha.listagem.empty()) {
+            EXPECT_FALSE(Mudancas(recusa, linha.listagem).empty()) << "the listing shows the row as it is now";
+        }
+
+        if (linha.chave.empty()) {
+            EnviaEvento("BTNCANCELAR", "click");
+            EnviaAcao("CRUD|E|22030000");
+            Desenha();
+        } else {
+            EnviaAcao("CRUD|E|" + linha.chave);
+        }
+        EXPECT_TRUE(Fechou(linha, EnviaEvento(linha.salva, "click", linha.outra)));
+        EXPECT_EQ(Valor(linha.consulta), linha.aposOutra);
+    }
+}
+
+// What the comparison counts: every column of the stored row, those the page does not
+// show included; a deleted row is told as such. Nothing is written either way.
+TEST_F(Base_NCM_EdTest, AChangeOfAColumnThePageDoesNotShowOrADeletionIsToldToo)
+{
+    RegraICMSRJ();
+    const std::vector<std::pair<std::string, std::string>> mudancas = {
+        {"UPDATE NCM SET NCM_DATAULTIMAALTERACAO = '2001-02-03 04:05:06'",
+         "Outro usuário alterou este NCM depois que ele foi aberto aqui"},
+        {"DELETE FROM NCM WHERE NCM_CODIGO = '22030000'", "Este NCM foi excluído por outro usuário: nada foi salvo."},
+        {"UPDATE NCM_TRIBUTACAO_ICMSIPI SET TIC_DATACADASTRO = '2001-02-03' WHERE TIC_UF = 'RJ'",
+         "Outro usuário alterou esta Tributação de ICMS/IPI"},
+        {"DELETE FROM NCM_TRIBUTACAO_PISCOFINS WHERE TPC_TIPOOPERACAO = 1",
+         "Esta Tributação de PIS/COFINS foi excluída por outro usuário: nada foi gravado."},
+        {"UPDATE NCM_GTIN SET GTI_DATAULTIMAALTERACAO = '2001-02-03' WHERE GTI_CODIGO = '78900080'",
+         "Outro usuário alterou este Código de Barras"},
+    };
+    const TLinhaEditada* linhas[] = {&kLinhas[3], &kLinhas[3], &kLinhas[0], &kLinhas[1], &kLinhas[2]};
+    for (std::size_t i = 0; i < mudancas.size(); ++i) {
+        const TLinhaEditada& linha = *linhas[i];
+        SCOPED_TRACE(mudancas[i].first);
+        AbreLinha(linha);
+        Exec(mudancas[i].first);
+        const std::string depois = Valor(linha.consulta);
+        const auto resposta = EnviaEvento(linha.salva, "click", linha.primeira);
+        EXPECT_TRUE(TemInit(resposta, mudancas[i].second)) << resposta.dump();
+        EXPECT_FALSE(Fechou(linha, resposta));
+        EXPECT_EQ(Valor(linha.consulta), depois);
+        EXPECT_EQ(Edit(linha.primeira.front().first).Text(), UpperCase(linha.primeira.front().second));
+        RepoeBase();
+        RegraICMSRJ();
+    }
+}
+
+// The editor opened with the code spelled otherwise than it is filed (a trailing blank,
+// as a notification's code can carry; another letter case): the page keeps the code as
+// filed, and a row opened with "Editar" saves unchanged, under the key it was loaded by.
+TEST_F(Base_NCM_EdTest, AnEditorOpenedWithAnotherSpellingOfTheCodeSavesUnderTheFiledOne)
+{
+    RegraICMSRJ();
+    Exec("INSERT INTO NCM (NCM_CODIGO, NCM_DESCRICAO, NCM_STATUS) VALUES ('AB12CD', 'LETRAS', 1)");
+    for (const auto& [pedido, arquivado] :
+         std::vector<std::pair<std::string, std::string>>{{"22030000 ", "22030000"}, {"ab12cd", "AB12CD"}}) {
+        AbreEditor("CRUD|E|" + pedido);
+        EXPECT_EQ(Editor().CodigoNCM, arquivado);
+        EXPECT_EQ(Edit("edtNCM_CODIGO").Text(), arquivado);
+    }
+    const std::string regras = Valor("SELECT (SELECT COUNT(*) FROM NCM_TRIBUTACAO_ICMSIPI) + (SELECT COUNT(*) FROM "
+                                     "NCM_TRIBUTACAO_PISCOFINS) + (SELECT COUNT(*) FROM NCM_GTIN)");
+    for (const TLinhaEditada& linha : kLinhas) {
+        SCOPED_TRACE(linha.nome);
+        AbreLinha(linha, "22030000 ");
+        const auto resposta = EnviaEvento(linha.salva, "click");
+        EXPECT_TRUE(Fechou(linha, resposta)) << resposta.dump();
+        EXPECT_EQ(Valor(linha.consulta), linha.original);
+    }
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_GTIN WHERE NCM_CODIGO = '22030000' AND GTI_DATAULTIMAALTERACAO IS NOT "
+                    "NULL"),
+              "1");
+    EXPECT_EQ(Valor("SELECT (SELECT COUNT(*) FROM NCM_TRIBUTACAO_ICMSIPI) + (SELECT COUNT(*) FROM "
+                    "NCM_TRIBUTACAO_PISCOFINS) + (SELECT COUNT(*) FROM NCM_GTIN)"),
+              regras);
+}
+
+// The database gone before a save: the save says so after what it could not do. Its
+// answer lost once the commit had reached the server: the save says that the change may
+// have been saved and to look, not that it failed. The page stays as it was either way.
+TEST_F(Base_NCM_EdTest, ASaveWhoseDatabaseFallsSaysWhatBecameOfIt)
+{
+    RegraICMSRJ();
+    const std::string inacessivel = "O banco de dados não está acessível no momento. Tente novamente em instantes.";
+    const std::string talvez = "A conexão com o banco de dados caiu antes da confirmação, e a alteração pode ter sido "
+                               "gravada. Reabra o registro para conferir.";
+    for (const TLinhaEditada& linha : kLinhas) {
+        for (const bool perdeResposta : {false, true}) {
+            SCOPED_TRACE(linha.nome + (perdeResposta ? ", answer lost" : ", database gone"));
+            test::DatabaseRelay repasse(ServidorBanco().Host, ServidorBanco().Port);
+            ConfiguraBanco("127.0.0.1", repasse.Port());
+            AbreLinha(linha);
+            if (perdeResposta)
+                repasse.LoseAnswerTo("COMMIT");
+            else
+                repasse.Stop();
+            const auto resposta = EnviaEvento(linha.salva, "click", linha.primeira);
+            EXPECT_TRUE(TemInit(resposta, perdeResposta ? talvez : linha.falha + " " + inacessivel))
+                << resposta.dump();
+            EXPECT_TRUE(EditorAberto());
+            EXPECT_FALSE(Fechou(linha, resposta));
+            EXPECT_EQ(Valor(linha.consulta), perdeResposta ? linha.aposPrimeira : linha.original);
+            RepoeBase();
+            RegraICMSRJ();
+        }
+    }
+    EXPECT_NE(Log().find(" - TfrmBase_NCM_Ed.btnSalvarAsyncClick: "), std::string::npos) << Log();
 }
 
 TEST_F(Base_NCM_EdTest, CancelWritesNothingAndReturnsToTheList)

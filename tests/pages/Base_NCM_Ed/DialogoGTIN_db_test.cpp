@@ -168,7 +168,7 @@ TEST_F(DialogoGTINTest, AFailedWriteIsLoggedAndToldAndOnANewNCMLeavesNoHeader)
         "BTNSALVARGTIN", "click",
         {{"EDTNCM_DESCRICAO", "refrigerantes"}, {"EDTGTI_CODIGO", "78900097"}, {"EDTGTI_DESCRICAO", std::string(101, 'A')}});
     EXPECT_TRUE(TemInit(resposta, "content.title = 'Cadastro de GTIN';content.message = 'Não foi possível gravar o "
-                                  "Código de Barras!';content.icon = 'fas fa-exclamation-circle';"))
+                                  "Código de Barras! O banco de dados recusou a operação.';content.icon = 'fas fa-exclamation-circle';"))
         << resposta.dump();
     EXPECT_FALSE(TemScriptIgual(resposta, kFecha));
     EXPECT_EQ(Edit("edtGTI_DESCRICAO").Text(), std::string(101, 'A')) << "what was typed stays";

@@ -433,8 +433,8 @@ TEST_F(DialogoICMSTest, ANewRuleOnAFiledKeyIsRefusedAndReplacesNothing)
         Exec("DELETE FROM NCM_TRIBUTACAO_ICMSIPI WHERE TIC_UF = 'RJ'");
     }
 
-    // A loaded rule is replaced only under its own key: were its key fields ever changed
-    // (they are locked), another stored rule would be refused all the same.
+    // A loaded rule is written under the key it was loaded by: were its key fields ever
+    // changed (they are locked), no other stored rule is touched.
     AbreEditor("CRUD|E|22030000");
     EnviaAcao("CRUD|E|ICMS;22030000;1;SP;3;1;0");
     Combo("edtTIC_UF").SetEnabled(true);
@@ -442,9 +442,10 @@ TEST_F(DialogoICMSTest, ANewRuleOnAFiledKeyIsRefusedAndReplacesNothing)
                                                  {"EDTTIC_TIPOTRANSACAO", Item("edtTIC_TIPOTRANSACAO", "1")},
                                                  {"EDTIPI_ENQUADRAMENTO", "1"},
                                                  {"EDTICM_ALIQUOTA", "7"}}));
-    EXPECT_TRUE(TemInit(movida, "Já existe uma Tributação de ICMS/IPI")) << movida.dump();
-    EXPECT_EQ(Valor("SELECT GROUP_CONCAT(ICM_ALIQUOTA) FROM NCM_TRIBUTACAO_ICMSIPI WHERE NCM_CODIGO = '22030000'"),
-              "18.00,18.00");
+    EXPECT_TRUE(TemScriptIgual(movida, kFecha)) << movida.dump();
+    EXPECT_EQ(Valor("SELECT GROUP_CONCAT(CONCAT(TIC_UF, ':', ICM_ALIQUOTA) ORDER BY TIC_UF) FROM "
+                    "NCM_TRIBUTACAO_ICMSIPI WHERE NCM_CODIGO = '22030000'"),
+              "MG:18.00,SP:7.00");
 }
 
 TEST_F(DialogoICMSTest, OnANewNCMTheFirstSaveWritesTheHeaderAndTheSecondDoesNot)
@@ -490,7 +491,7 @@ TEST_F(DialogoICMSTest, AWriteTheDatabaseRefusesTellsTheUserAndWritesNothing)
         EnviaEvento("BTNINCLUIICMS", "click");
         const auto resposta = Salva(Com(SaidaCST00(), caso.mais));
         EXPECT_TRUE(TemInit(resposta, "content.title = 'Cadastro de Tributação';content.message = 'Não foi possível "
-                                      "gravar a Tributação de ICMS/IPI!';"))
+                                      "gravar a Tributação de ICMS/IPI! O banco de dados recusou a operação.';"))
             << resposta.dump();
         EXPECT_FALSE(TemScriptIgual(resposta, kFecha));
         EXPECT_EQ(Regras(), antes);

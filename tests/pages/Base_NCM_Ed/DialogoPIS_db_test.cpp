@@ -355,7 +355,7 @@ TEST_F(DialogoPISTest, AFailedStatementKeepsTheDialogOpenSaysSoAndWritesNothing)
     auto resposta = Salva(valores);
     EXPECT_FALSE(TemScriptIgual(resposta, kFecha));
     EXPECT_TRUE(TemInit(resposta, "content.title = 'Cadastro de Tributação';content.message = 'Não foi possível "
-                                  "gravar a Tributação de PIS/COFINS!';"))
+                                  "gravar a Tributação de PIS/COFINS! O banco de dados recusou a operação.';"))
         << resposta.dump();
     EXPECT_NE(Log().find("TfrmBase_NCM_Ed.btnSalvarPISAsyncClick: "), std::string::npos);
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM WHERE NCM_CODIGO = '22029900'"), "0");
@@ -371,7 +371,8 @@ TEST_F(DialogoPISTest, AFailedStatementKeepsTheDialogOpenSaysSoAndWritesNothing)
     // Editing, the one statement fails alone and the stored row stays.
     EnviaAcao("CRUD|E|PIS;22029900;1;3;1");
     resposta = Salva({{"EDTTPC_CODIGORECEITA", "ABCDEFG"}});
-    EXPECT_TRUE(TemInit(resposta, "Não foi possível gravar a Tributação de PIS/COFINS!"));
+    EXPECT_TRUE(TemInit(resposta, "Não foi possível gravar a Tributação de PIS/COFINS! O banco de dados recusou a "
+                                  "operação."));
     EXPECT_EQ(Linha("22029900", 1, 3, 1), "06|0.00|06|0.00|ABCDE|");
 }
 

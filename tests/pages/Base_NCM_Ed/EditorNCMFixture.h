@@ -23,6 +23,13 @@ protected:
     void SetUp() override
     {
         PaginaWebFixture::SetUp();
+        RepoeBase();
+        Administrador();
+    }
+
+    // The small NCM base, written anew.
+    static void RepoeBase()
+    {
         Exec("DELETE FROM NCM; DELETE FROM NCM_TRIBUTACAO_ICMSIPI; DELETE FROM NCM_TRIBUTACAO_PISCOFINS;"
              "DELETE FROM NCM_GTIN;"
              "INSERT INTO NCM (NCM_CODIGO, NCM_DESCRICAO, NCM_STATUS) VALUES"
@@ -36,7 +43,6 @@ protected:
              "INSERT INTO NCM_GTIN (NCM_CODIGO, GTI_CODIGO, GTI_DESCRICAO) VALUES"
              " ('22030000', '07891000100011', 'CERVEJA LATA'), ('22030000', '78900080', 'CERVEJA GARRAFA'),"
              " ('84713012', '7891000100028', 'NOTEBOOK 14');");
-        Administrador();
     }
 
     void Administrador(const std::string& filtroUF = "")

@@ -1,14 +1,17 @@
 // Transactions: a guard keeps writes together or undoes them on every way out of its
-// scope, misuse is refused with a clear message, and a session lost inside a
-// transaction is never silently replaced by a new one in the middle of it.
+// scope, misuse is refused with a clear message, a session lost inside a transaction is
+// never silently replaced by a new one in the middle of it, and a session lost after a
+// command reached the server tells whether the command may have been applied.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "DbTestSuite.h"
 #include "platform/db/ZTransaction.h"
+#include "support/DatabaseRelay.h"
 
 namespace vs {
 namespace {
@@ -130,6 +133,51 @@ TEST_F(TransactionTest, ASessionLostInsideATransactionIsNotReplacedInTheMiddleOf
         Insert(4);  // outside a transaction the next statement connects again
         EXPECT_TRUE(connection.Connected());
         EXPECT_EQ(SeenByOthers(), "4");
+        Database().Exec("DELETE FROM T");
+    }
+}
+
+// The relay lets the command reach the server and closes the session in place of its
+// answer, as a server that froze past the read time-out, or a network that fell, does.
+TEST_F(TransactionTest, ASessionLostBeforeTheAnswerTellsWhetherTheCommandMayHaveBeenApplied) {
+    test::DatabaseRelay relay(Database().Server().Host, Database().Server().Port);
+    connection.Disconnect();
+    connection.HostName = "127.0.0.1";
+    connection.Port = relay.Port();
+    std::optional<TZTransaction> transaction;
+    const struct {
+        const char* command;
+        std::function<void()> before;  // runs with its answer
+        const char* lostAnswerTo;
+        std::function<void()> lost;  // runs without
+        TDatabaseFailure failure;
+        const char* stored;
+    } cases[] = {
+        {"a COMMIT", [&] { transaction.emplace(connection); Insert(1); }, "COMMIT", [&] { transaction->Commit(); },
+         TDatabaseFailure::OutcomeUnknown, "1"},
+        {"a write outside a transaction", [&] { Insert(1); }, "", [&] { Insert(2); }, TDatabaseFailure::OutcomeUnknown,
+         "1,2"},
+        {"a write inside a transaction", [&] { transaction.emplace(connection); Insert(1); }, "", [&] { Insert(2); },
+         TDatabaseFailure::TransactionLost, ""},
+        {"a read", [&] { OpenOwn("SELECT 1 AS UM"); }, "", [&] { OpenOwn("SELECT 1 AS UM"); },
+         TDatabaseFailure::Reported, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        c.before();
+        relay.LoseAnswerTo(c.lostAnswerTo);
+        try {
+            c.lost();
+            ADD_FAILURE() << "no error";
+        } catch (const EDatabaseError& error) {
+            EXPECT_EQ(error.Failure(), c.failure) << error.what();
+            EXPECT_EQ(error.ErrorCode(), 2013u) << error.what();  // the client library's "Lost connection"
+        }
+        EXPECT_TRUE(relay.AnswerLost());
+        EXPECT_FALSE(connection.Connected());
+        transaction.reset();
+        EXPECT_FALSE(connection.InTransaction());
+        EXPECT_EQ(SeenByOthers(), c.stored);
         Database().Exec("DELETE FROM T");
     }
 }

@@ -81,5 +81,25 @@ TEST(UserMessageTest, OtherFailuresGetAGeneralSentenceAndUserMessagesStayAsTheyA
     EXPECT_EQ(UserMessage(EUserFacingError(forUser)), forUser);
 }
 
+// A connection lost before the answer to a COMMIT (or to a write outside a transaction)
+// may have left the change stored: the notice says so and to look, never that it failed.
+TEST(UserMessageTest, AFailureNoticeSaysWhatWasNotDoneAndWhyUnlessTheChangeMayHaveBeenSaved) {
+    const std::string notDone = "Não foi possível salvar o cadastro.";
+    const EDatabaseError refused("Duplicate entry '1' for key 'PRIMARY'", 1062);
+    const EDatabaseError undone("Lost connection to server during query", 2013, TDatabaseFailure::TransactionLost);
+    const EDatabaseError unknown("Lost connection to server during query", 2013, TDatabaseFailure::OutcomeUnknown);
+    EXPECT_EQ(FailureNotice(notDone, refused), notDone + " O banco de dados recusou a operação.");
+    EXPECT_EQ(FailureNotice(notDone, undone),
+              notDone + " A conexão com o banco de dados caiu no meio da operação, que foi desfeita. Tente novamente.");
+    EXPECT_EQ(FailureNotice(notDone, std::bad_alloc()), notDone + " Ocorreu um erro inesperado no servidor.");
+    EXPECT_FALSE(MayHaveBeenApplied(refused));
+    EXPECT_FALSE(MayHaveBeenApplied(undone));
+    EXPECT_TRUE(MayHaveBeenApplied(unknown));
+    EXPECT_EQ(FailureNotice(notDone, unknown),
+              "A conexão com o banco de dados caiu antes da confirmação, e a alteração pode ter sido gravada. "
+              "Reabra o registro para conferir.");
+    EXPECT_EQ(UserMessage(unknown), FailureNotice(notDone, unknown));
+}
+
 }  // namespace
 }  // namespace vs
