@@ -7,6 +7,7 @@
 #include "core/Criptografia.h"
 #include "core/DataModule.h"
 #include "core/SenhaUsuario.h"
+#include "core/VezesDeVerificacao.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
 #include "tests/app/AplicacaoHttp.h"
@@ -92,9 +93,10 @@ TEST_F(InundacaoDeEntradas, AUserSignsInEveryTimeWhileManyAddressesGuess)
             }
         });
     const auto prazo = std::chrono::steady_clock::now() + 10s;
-    while (VezesDeVerificacao().Esperando() < kAdivinhos - 1 && std::chrono::steady_clock::now() < prazo)
+    bool cheia = false;  // every guesser but the one checked waits
+    while (!(cheia = VezesDeVerificacao().Esperando() == kAdivinhos - 1u) && std::chrono::steady_clock::now() < prazo)
         std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(VezesDeVerificacao().Esperando(), kAdivinhos - 1u) << "every guesser but the one checked waits";
+    EXPECT_TRUE(cheia);
 
     for (int i = 0; i < 2; ++i) {
         test::TNavegadorHttp usuario(aplicacao.Porta(), "127.0.0.1");
