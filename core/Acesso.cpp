@@ -10,11 +10,13 @@
 #include "core/ScriptsDialogo.h"
 #include "core/ScriptsNotificacao.h"
 #include "core/UserSession.h"
+#include "core/VezesDeVerificacao.h"
 #include "platform/db/UserMessage.h"
 #include "platform/rtl/Escape.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Text.h"
 #include "platform/web/IWApplication.h"
+#include "platform/web/http/ClientAddress.h"
 
 #include <exception>
 
@@ -39,6 +41,16 @@ std::string Celula(std::int32_t codigo, const std::string& texto)
 {
     return "<td><a href=\"javascript:SetaCrud('H','" + std::to_string(codigo) + "');\">" + HtmlEscape(texto) +
            "</td>";
+}
+
+// Counts a failed sign-in, or with `ocupado` one refused for want of a turn to check the
+// password (which counts for the address alone), and logs an address just locked out.
+void ContaFalha(const std::string& login, const std::string& endereco, bool ocupado)
+{
+    TLimiteAcesso& limite = LimiteAcesso();
+    if (ocupado ? limite.RegistraOcupado(endereco) : limite.RegistraFalha(login, endereco))
+        GravaLog("Acesso: tentativas de entrada vindas de " + http::ClientKey(endereco) + " suspensas por " +
+                 std::to_string(limite.BloqueioDoEndereco(endereco).count()) + " s depois de falhas seguidas.");
 }
 
 std::string CpfCnpjFormatado(const std::string& documento)
@@ -142,12 +154,17 @@ void TfrmAcesso::Autentica()
         return;
     }
 
-    const auto usuario = ProcuraUsuario(dm, login, edtUSR_SENHA->Text(), endereco);
+    std::optional<TUsuarioEncontrado> usuario;
+    try {
+        usuario = ProcuraUsuario(dm, login, edtUSR_SENHA->Text(), endereco);
+    } catch (const ESenhaOcupada&) {
+        // Counted as a failure of the address: free busy answers would let a guesser
+        // retry at once and keep the line full.
+        ContaFalha(login, endereco, true);
+        throw;
+    }
     if (!usuario) {
-        if (LimiteAcesso().RegistraFalha(login, endereco))
-            GravaLog("Acesso: tentativas de entrada vindas de " + endereco + " suspensas por " +
-                     std::to_string(LimiteAcesso().BloqueioDoEndereco(endereco).count()) +
-                     " s depois de falhas seguidas.");
+        ContaFalha(login, endereco, false);
         RecusaCredenciais();
         return;
     }

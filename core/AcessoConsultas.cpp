@@ -95,6 +95,9 @@ std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& log
                                static_cast<std::int32_t>(query.FieldByName("USR_TIPO").AsInteger())},
             query.FieldByName("USR_SENHA").AsString());
     query.Close();
+    // The wait for a turn and the checks need no database: the connection goes back to
+    // the pool, so that the sign-ins waiting in line do not take its places.
+    if (!dm.conConexao.InTransaction()) dm.LiberaConexao();
 
     TVezDeVerificacao vez(endereco);
     if (candidatos.empty())

@@ -34,7 +34,9 @@ struct TUsuarioEncontrado {
 // whose password matches `senha` in either stored form. Neither text is trimmed. The
 // passwords are checked in one turn of the client at `endereco` (SenhaUsuario.h), and a
 // look-up that finds nobody makes a check as well, so the answer takes as long whether
-// or not the ID exists. Errors pass, ESenhaOcupada among them.
+// or not the ID exists. The data module's connection, outside a transaction, is given
+// back to the pool before the wait for the turn (the next query borrows one again). Errors pass, ESenhaOcupada
+// among them.
 std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& login, const std::string& senha,
                                                  const std::string& endereco);
 

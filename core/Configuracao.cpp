@@ -2,7 +2,6 @@
 
 #include "core/Criptografia.h"
 #include "core/Log.h"
-#include "core/SenhaUsuario.h"
 #include "platform/rtl/IniFile.h"
 #include "platform/rtl/Text.h"
 
@@ -84,11 +83,15 @@ void CarregaConfiguracao(const std::string& pastaAplicacao)
                                      std::chrono::seconds(ini.ReadInteger(
                                          "ACESSO", "bloqueio_maximo_segundos", static_cast<int>(limite.BloqueioMaximo.count()))));
     c.VerificacoesSimultaneas = static_cast<unsigned>(std::max(0, ini.ReadInteger("ACESSO", "verificacoes_simultaneas", 0)));
+    if (const int esperas = ini.ReadInteger("ACESSO", "esperas_por_endereco", static_cast<int>(c.EsperasPorEndereco));
+        esperas >= 0)
+        c.EsperasPorEndereco = static_cast<unsigned>(esperas);  // 0: a check that finds no turn free is refused
     Atual() = std::move(c);
     SetLogFile(Atual().ArquivoLog);
     ConfiguraLimiteAcesso(Atual().LimiteAcesso);
-    if (Atual().VerificacoesSimultaneas > 0)
-        LimitaVerificacoes(Atual().VerificacoesSimultaneas);
+    const unsigned simultaneas = Atual().VerificacoesSimultaneas;
+    LimitaVerificacoes({.Simultaneas = simultaneas > 0 ? simultaneas : VerificacoesAutomaticas(),
+                        .EsperasPorEndereco = Atual().EsperasPorEndereco});
 }
 
 const TConfiguracao& Configuracao()

@@ -20,8 +20,10 @@
 //   [ACESSO]   falhas_por_id, falhas_por_endereco, bloqueio_segundos,
 //              bloqueio_maximo_segundos: the limits on password guessing (core/LimiteAcesso),
 //              default 5, 20, 30, 900
-//              verificacoes_simultaneas: password checks at once, one per client address
-//              (core/SenhaUsuario), default 0: half the processor's cores, 1 to 4
+//              verificacoes_simultaneas: password checks at once (core/VezesDeVerificacao),
+//              default 0: half the processor's cores, 1 to 4
+//              esperas_por_endereco: password checks of one client address that may
+//              wait their turn at once, default 4
 //   [ADMIN]    id, email, nome, senha: the initial administrator, used only while the
 //              user table is empty; senha in the scrambled form, like the database password
 //
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include "core/LimiteAcesso.h"
+#include "core/VezesDeVerificacao.h"
 
 namespace vs {
 
@@ -61,6 +64,7 @@ struct TConfiguracao {
     TAdministradorInicial AdministradorInicial;
     TRegrasLimiteAcesso LimiteAcesso;
     unsigned VerificacoesSimultaneas = 0;  // 0: automatic
+    unsigned EsperasPorEndereco = TRegrasVerificacao{}.EsperasPorEndereco;
 };
 
 // Reads "config.ini" of `pastaAplicacao` (missing file, sections or keys give the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/rtl/Text.h"
+#include "platform/web/http/ClientAddress.h"
 
 namespace vs {
 
@@ -30,7 +31,8 @@ bool TLimiteAcesso::Esquecida(const TContagem& contagem, Relogio::time_point ago
 bool TLimiteAcesso::Permite(const std::string& id, const std::string& endereco, Relogio::time_point agora)
 {
     std::lock_guard lock(Mutex_);
-    for (const auto& [tabela, chave] : {std::pair{&PorId_, LowerCase(id)}, std::pair{&PorEndereco_, endereco}}) {
+    for (const auto& [tabela, chave] :
+         {std::pair{&PorId_, LowerCase(id)}, std::pair{&PorEndereco_, http::ClientKey(endereco)}}) {
         auto it = tabela->find(chave);
         if (it != tabela->end() && agora < it->second.BloqueadoAte) return false;
     }
@@ -56,8 +58,19 @@ bool TLimiteAcesso::RegistraFalha(const std::string& id, const std::string& ende
 {
     std::lock_guard lock(Mutex_);
     Conta(PorId_, LowerCase(id), Regras_.FalhasPorId, agora);
-    if (!Conta(PorEndereco_, endereco, Regras_.FalhasPorEndereco, agora)) return false;
-    TContagem& contagem = PorEndereco_[endereco];
+    return ContaEndereco(http::ClientKey(endereco), agora);
+}
+
+bool TLimiteAcesso::RegistraOcupado(const std::string& endereco, Relogio::time_point agora)
+{
+    std::lock_guard lock(Mutex_);
+    return ContaEndereco(http::ClientKey(endereco), agora);
+}
+
+bool TLimiteAcesso::ContaEndereco(const std::string& chave, Relogio::time_point agora)
+{
+    if (!Conta(PorEndereco_, chave, Regras_.FalhasPorEndereco, agora)) return false;
+    TContagem& contagem = PorEndereco_[chave];
     if (contagem.JaRelatado && agora < contagem.Relatado + Regras_.BloqueioMaximo) return false;
     contagem.JaRelatado = true;
     contagem.Relatado = agora;
@@ -73,7 +86,7 @@ void TLimiteAcesso::RegistraSucesso(const std::string& id)
 std::chrono::seconds TLimiteAcesso::BloqueioDoEndereco(const std::string& endereco, Relogio::time_point agora)
 {
     std::lock_guard lock(Mutex_);
-    auto it = PorEndereco_.find(endereco);
+    auto it = PorEndereco_.find(http::ClientKey(endereco));
     if (it == PorEndereco_.end() || agora >= it->second.BloqueadoAte) return std::chrono::seconds(0);
     return std::chrono::ceil<std::chrono::seconds>(it->second.BloqueadoAte - agora);
 }

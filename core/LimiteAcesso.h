@@ -1,6 +1,9 @@
 #pragma once
 // Limits on password guessing at the sign-in, kept for the whole process. Failed
-// sign-ins are counted per typed ID (lower-cased) and per client address. Once either
+// sign-ins are counted per typed ID (lower-cased) and per client address (an IPv6 client
+// by its /64 network, an IPv4-mapped address as the IPv4 one, as for the other limits
+// per client); a sign-in refused because the password checks are busy counts for its
+// address as a failure (not for its ID, which anybody may type). Once either
 // count reaches its limit, that ID or address is locked out for a while: the first
 // lock-out lasts `PrimeiroBloqueio`, each further failure doubles it, up to
 // `BloqueioMaximo`. While locked out an attempt is refused at once, unchecked and
@@ -39,6 +42,9 @@ public:
     // Counts a failed attempt. True when the address has just been locked out and has
     // not been reported in the last `BloqueioMaximo` (the caller logs it, once).
     bool RegistraFalha(const std::string& id, const std::string& endereco, Relogio::time_point agora = Relogio::now());
+    // Counts a sign-in refused for want of a turn to check its password: a failure of
+    // the address alone. Returns as RegistraFalha.
+    bool RegistraOcupado(const std::string& endereco, Relogio::time_point agora = Relogio::now());
     void RegistraSucesso(const std::string& id);
 
     // The lock-out that the address is under now; zero when none.
@@ -57,6 +63,8 @@ private:
     bool Esquecida(const TContagem& contagem, Relogio::time_point agora) const;
     // Counts one failure; true when it locked the entry out.
     bool Conta(TTabela& tabela, const std::string& chave, int limite, Relogio::time_point agora);
+    // Counts one failure of the address (its key); true when it is to be reported.
+    bool ContaEndereco(const std::string& chave, Relogio::time_point agora);
     void Poda(TTabela& tabela, Relogio::time_point agora);
 
     TRegrasLimiteAcesso Regras_;

@@ -2,14 +2,11 @@
 
 #include "core/Criptografia.h"
 #include "platform/rtl/Text.h"
-#include "platform/web/SessionRate.h"
 
 #include <sodium.h>
 
-#include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <thread>
 
 namespace vs {
 namespace {
@@ -76,84 +73,6 @@ const std::string& HashFicticio()
 }
 
 }  // namespace
-
-ESenhaOcupada::ESenhaOcupada()
-    : EUserFacingError("O servidor está ocupado com outras verificações de senha; tente novamente em instantes.")
-{
-}
-
-TVezesDeVerificacao::TVezesDeVerificacao(unsigned simultaneas, std::chrono::milliseconds espera)
-    : Limite_(std::max(1u, simultaneas)), Espera_(espera)
-{
-}
-
-void TVezesDeVerificacao::Configura(unsigned simultaneas, std::chrono::milliseconds espera)
-{
-    std::lock_guard lock(Mutex_);
-    Limite_ = std::max(1u, simultaneas);
-    Espera_ = espera;
-    ChamaProximos();
-}
-
-void TVezesDeVerificacao::Entra(const std::string& endereco)
-{
-    const std::string cliente = TNewSessionRate::Key(endereco);
-    std::unique_lock lock(Mutex_);
-    const bool livre = EmUso_ < Limite_;  // then nobody waits: a freed turn is handed on at once
-    if (Clientes_.contains(cliente) || (!livre && Fila_.size() >= Limite_))
-        throw ESenhaOcupada();
-    Clientes_.insert(cliente);
-    if (livre) {
-        ++EmUso_;
-        return;
-    }
-    TPedido pedido;
-    Fila_.push_back(&pedido);
-    if (pedido.Chamado.wait_for(lock, Espera_, [&pedido] { return pedido.Vez; }))
-        return;
-    std::erase(Fila_, &pedido);
-    Clientes_.erase(cliente);
-    throw ESenhaOcupada();
-}
-
-void TVezesDeVerificacao::Sai(const std::string& endereco)
-{
-    std::lock_guard lock(Mutex_);
-    Clientes_.erase(TNewSessionRate::Key(endereco));
-    --EmUso_;
-    ChamaProximos();
-}
-
-std::size_t TVezesDeVerificacao::Esperando() const
-{
-    std::lock_guard lock(Mutex_);
-    return Fila_.size();
-}
-
-// Under Mutex_: hands the free turns to the first in the queue. The request is told
-// while the lock is held, as it lives on its waiting thread's stack.
-void TVezesDeVerificacao::ChamaProximos()
-{
-    while (EmUso_ < Limite_ && !Fila_.empty()) {
-        TPedido* pedido = Fila_.front();
-        Fila_.pop_front();
-        pedido->Vez = true;
-        ++EmUso_;
-        pedido->Chamado.notify_one();
-    }
-}
-
-TVezesDeVerificacao& VezesDeVerificacao()
-{
-    static TVezesDeVerificacao vezes(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u),
-                                     std::chrono::seconds(1));
-    return vezes;
-}
-
-void LimitaVerificacoes(unsigned simultaneas, std::chrono::milliseconds espera)
-{
-    VezesDeVerificacao().Configura(simultaneas, espera);
-}
 
 TVezDeVerificacao::TVezDeVerificacao(std::string endereco, TVezesDeVerificacao& vezes)
     : Vezes_(vezes), Endereco_(std::move(endereco))

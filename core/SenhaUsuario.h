@@ -5,26 +5,18 @@
 // limits; rows written by other programs that share the database hold the scrambled
 // form (Criptografa) of the lower-cased text, and those still sign in.
 //
-// A hash check takes about 64 MB and a good share of a core, so the process runs only a
-// few at once, in turns shared fairly among the client addresses (TVezesDeVerificacao):
-// a guessing attack cannot take every worker thread and the memory with it, nor keep a
-// user from another address waiting. A refused password costs one hash check at the
-// interactive cost, whatever its stored form, and a look-up that found nobody makes one
-// against a fixed hash, so the time of an answer does not tell which IDs exist. A stored
-// hash that asks for more than the interactive limits is never checked (it would
-// multiply that cost).
+// A hash check takes about 64 MB and a good share of a core, so the checks take turns
+// shared fairly among the client addresses (VezesDeVerificacao.h). A refused password
+// costs one hash check at the interactive cost, whatever its stored form, and a look-up
+// that found nobody makes one against a fixed hash, so the time of an answer does not
+// tell which IDs exist. A stored hash that asks for more than the interactive limits is
+// never checked (it would multiply that cost).
 
-#include <chrono>
-#include <condition_variable>
-#include <cstddef>
-#include <deque>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
-#include "platform/rtl/Errors.h"
+#include "core/VezesDeVerificacao.h"
 
 namespace vs {
 
@@ -35,48 +27,6 @@ std::string GeraHashSenha(std::string_view senha);
 // Whether `armazenada` is an argon2id hash whose memory or work exceeds the interactive
 // limits.
 bool HashAcimaDoLimite(std::string_view armazenada);
-
-// Its message is written for the user, who is shown it as it is.
-class ESenhaOcupada : public EUserFacingError {
-public:
-    ESenhaOcupada();
-};
-
-// The turns for hash checks: at most `simultaneas` at once, and one per client (an IPv6
-// client counts by its /64 network). A client whose check is running or waiting is
-// refused at once; the others wait in the order they came, as many as there are turns,
-// each for at most `espera`; past that a client is refused at once. A freed turn goes to
-// the first in the queue, never to one that comes later.
-class TVezesDeVerificacao {
-public:
-    TVezesDeVerificacao(unsigned simultaneas, std::chrono::milliseconds espera);
-
-    void Configura(unsigned simultaneas, std::chrono::milliseconds espera);
-    // Waits for a turn for the client at `endereco`; throws ESenhaOcupada when refused.
-    void Entra(const std::string& endereco);
-    void Sai(const std::string& endereco);
-    std::size_t Esperando() const;
-
-private:
-    struct TPedido {
-        std::condition_variable Chamado;
-        bool Vez = false;
-    };
-
-    void ChamaProximos();
-
-    mutable std::mutex Mutex_;
-    unsigned Limite_;
-    std::chrono::milliseconds Espera_;
-    unsigned EmUso_ = 0;
-    std::deque<TPedido*> Fila_;                  // waiting, in the order they came
-    std::unordered_set<std::string> Clientes_;  // running or waiting
-};
-
-// The process's turns: by default half the processor's cores, 1 to 4, waiting up to a
-// second. Set at start-up.
-TVezesDeVerificacao& VezesDeVerificacao();
-void LimitaVerificacoes(unsigned simultaneas, std::chrono::milliseconds espera = std::chrono::seconds(1));
 
 // One sign-in's turn for its password checks, held from construction (which may throw
 // ESenhaOcupada) to destruction.

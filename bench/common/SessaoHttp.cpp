@@ -25,6 +25,18 @@ struct TSessaoHttp::TImpl {
     std::string host;
     std::string cookie;  // the session's cookie, as a browser keeps it
 
+    void Conecta(unsigned short porta, const std::string& origem)
+    {
+        asio::ip::tcp::resolver resolver(io);
+        const asio::ip::tcp::endpoint destino = *resolver.resolve(host, std::to_string(porta)).begin();
+        auto& socket = stream.socket();
+        if (socket.is_open()) socket.close();
+        buffer.clear();
+        socket.open(destino.protocol());
+        if (!origem.empty()) socket.bind(asio::ip::tcp::endpoint(asio::ip::make_address(origem), 0));
+        socket.connect(destino);
+    }
+
     http::response<http::string_body> Pede(http::verb metodo, const std::string& alvo, const std::string& corpo)
     {
         http::request<http::string_body> pedido{metodo, alvo, 11};
@@ -61,11 +73,11 @@ bool SeparaEndereco(const std::string& alvo, std::string& host, unsigned short& 
     return true;
 }
 
-TSessaoHttp::TSessaoHttp(const std::string& host, unsigned short porta) : impl_(std::make_unique<TImpl>())
+TSessaoHttp::TSessaoHttp(const std::string& host, unsigned short porta, const std::string& origem)
+    : impl_(std::make_unique<TImpl>()), porta_(porta)
 {
     impl_->host = host;
-    asio::ip::tcp::resolver resolver(impl_->io);
-    impl_->stream.connect(resolver.resolve(host, std::to_string(porta)));
+    impl_->Conecta(porta, origem);
     const auto inicio = impl_->Pede(http::verb::get, "/", "");
     url_ = std::string(inicio[http::field::location]);
     if (inicio.result_int() != 302 || url_.empty())
@@ -107,9 +119,19 @@ std::string TSessaoHttp::Evento(const std::string& controle, const std::string& 
     return resposta.body();
 }
 
+std::string TSessaoHttp::Acessa(const std::string& usuario, const std::string& senha)
+{
+    return Evento("BTNACESSAR", "click", {{"EDTUSR_EMAIL", usuario}, {"EDTUSR_SENHA", senha}});
+}
+
+void TSessaoHttp::MudaOrigem(const std::string& origem)
+{
+    impl_->Conecta(porta_, origem);
+}
+
 void TSessaoHttp::Entra(const std::string& usuario, const std::string& senha)
 {
-    Evento("BTNACESSAR", "click", {{"EDTUSR_EMAIL", usuario}, {"EDTUSR_SENHA", senha}});
+    Acessa(usuario, senha);
     if (Desenha().find("data-vs-pagina=\"Inicio_") == std::string::npos)
         throw std::runtime_error("sign-in of " + usuario + " did not reach a start page");
 }

@@ -16,7 +16,8 @@ bool SeparaEndereco(const std::string& alvo, std::string& host, unsigned short& 
 
 class TSessaoHttp {
 public:
-    TSessaoHttp(const std::string& host, unsigned short porta);
+    // `origem`: the local address to connect from (any of 127.0.0.0/8); empty: any.
+    TSessaoHttp(const std::string& host, unsigned short porta, const std::string& origem = "");
     ~TSessaoHttp();
     TSessaoHttp(const TSessaoHttp&) = delete;
     TSessaoHttp& operator=(const TSessaoHttp&) = delete;
@@ -24,6 +25,10 @@ public:
     // Signs in with the sign-in page's edits and button; throws when the start page
     // does not follow.
     void Entra(const std::string& usuario, const std::string& senha);
+    // Clicks the sign-in page's button with those edits; the event's reply, whatever it says.
+    std::string Acessa(const std::string& usuario, const std::string& senha);
+    // The requests from here on go on a new connection from the local address `origem`.
+    void MudaOrigem(const std::string& origem);
     // "Menu|<pagina>" through IWACAO; throws unless the page is then drawn.
     void AbrePagina(const std::string& pagina);
     // Writes `acao` into IWACAO and clicks IWBTNACAO; the event's reply.
@@ -43,6 +48,7 @@ private:
                        const std::vector<std::pair<std::string, std::string>>& valores);
 
     std::unique_ptr<TImpl> impl_;
+    unsigned short porta_;
     std::string url_;    // "/<session>/"
     std::string track_;
     unsigned long long sequencia_ = 0;

@@ -16,9 +16,13 @@
 // 127.0.0.1 opens the sign-in page and signs in, again and again, and each of his
 // sign-ins is timed.
 //
+// With --adivinhos N it runs the sign-in flood instead (InundacaoDeEntradas.h) on the
+// database --base, --segundos for each of its two floods.
+//
 //   bench_flood --http HOST:PORT --pid PID --db HOST:PORT:USER:PASSWORD
 //               [--sessoes 100000] [--desenhadas 10000] [--conexoes 8] [--segundos 5]
 //               [--usuario admin --senha admin123] [--enderecos N --limite 10000]
+//               [--adivinhos N --base NAME]
 
 #include <mysql.h>
 
@@ -42,6 +46,7 @@
 
 #include "SessaoHttp.h"
 #include "bench/common/Medicao.h"
+#include "bench/flood/InundacaoDeEntradas.h"
 
 namespace vs::bench {
 namespace {
@@ -67,6 +72,8 @@ struct TOpcoes {
     std::string senha = "admin123";
     int enderecos = 0;  // > 0: the full-store flood from that many addresses
     int limite = 10000;  // the server's max_sessoes
+    int adivinhos = 0;   // > 0: the sign-in flood with that many guessers
+    std::string base;    // the application's database, for the sign-in flood
 };
 
 long MemoriaResidenteKb(int pid)
@@ -370,6 +377,10 @@ int ExecutaCheio(const TOpcoes& o)
 int Executa(const TOpcoes& o)
 {
     if (o.enderecos > 0) return ExecutaCheio(o);
+    if (o.adivinhos > 0)
+        return ExecutaInundacaoDeEntradas(
+            {o.host, o.porta, {o.dbHost, o.dbPorta, o.dbUsuario, o.dbSenha, o.base}, o.usuario, o.senha, o.adivinhos,
+             o.segundos});
     TAmostrador amostrador(o);
     TUsuario usuario(o);
     const auto inicio = Relogio::now();
@@ -449,10 +460,13 @@ bool LeOpcoes(int argc, char** argv, TOpcoes& o)
         else if (a == "--senha") o.senha = valor;
         else if (a == "--enderecos") o.enderecos = std::stoi(valor);
         else if (a == "--limite") o.limite = std::stoi(valor);
+        else if (a == "--adivinhos") o.adivinhos = std::stoi(valor);
+        else if (a == "--base") o.base = valor;
         else return false;
     }
     return argc % 2 == 1 && !o.host.empty() && o.pid > 0 && !o.dbHost.empty() && o.sessoes > 0 && o.desenhadas > 0 &&
-           o.enderecos >= 0 && o.enderecos < 65535 && o.limite > 0;
+           o.enderecos >= 0 && o.enderecos < 65535 && o.limite > 0 && o.adivinhos >= 0 && o.adivinhos < 250 &&
+           (o.adivinhos == 0 || !o.base.empty());
 }
 
 }  // namespace
@@ -464,7 +478,7 @@ int main(int argc, char** argv)
     if (!vs::bench::LeOpcoes(argc, argv, opcoes)) {
         std::cerr << "usage: bench_flood --http HOST:PORT --pid PID --db HOST:PORT:USER:PASSWORD [--sessoes 100000]\n"
                      "                   [--desenhadas 10000] [--conexoes 8] [--segundos 5] [--usuario U --senha S]\n"
-                     "                   [--enderecos N --limite 10000]\n";
+                     "                   [--enderecos N --limite 10000] [--adivinhos N --base NAME]\n";
         return 2;
     }
     try {

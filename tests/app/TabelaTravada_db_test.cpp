@@ -3,26 +3,14 @@
 // connection holds the NCM tables locked and 20 users wait on the NCM list: a new
 // visitor's sign-in page and a page that reads neither table still answer at once.
 
-#include "core/Acesso.h"
 #include "core/Configuracao.h"
 #include "core/Criptografia.h"
-#include "core/DataModule.h"
-#include "core/Navegacao.h"
-#include "core/ServerController.h"
-#include "pages/Paginas.h"
-#include "platform/web/WebRegistry.h"
-#include "platform/web/WebServer.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
-#include "tests/platform/web/HttpTestClient.h"
-
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
+#include "tests/app/AplicacaoHttp.h"
 
 #include <chrono>
 #include <future>
-#include <regex>
 #include <thread>
 #include <vector>
 
@@ -33,74 +21,6 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kAguardandoNCM = 20;
-
-// One browser: its cookies, its page and the numbers its events carry.
-class TNavegadorHttp {
-public:
-    explicit TNavegadorHttp(unsigned short porta) : porta_(porta) {}
-
-    // A new session's sign-in page; its HTML.
-    test::THttpResult AbreAcesso()
-    {
-        const auto criada = test::HttpGet(porta_, "/", cookies_);
-        EXPECT_EQ(criada.status, 302u);
-        return Desenha(criada.Header("location"));
-    }
-
-    test::THttpResult Desenha(const std::string& url)
-    {
-        url_ = url;
-        auto desenhada = test::HttpGet(porta_, url_, cookies_);
-        EXPECT_EQ(desenhada.status, 200u) << url_;
-        std::smatch track;
-        if (std::regex_search(desenhada.body, track, std::regex("\"track\":(\\d+)"))) track_ = track[1].str();
-        return desenhada;
-    }
-
-    nlohmann::json Evento(const std::string& controle, std::vector<std::pair<std::string, std::string>> valores)
-    {
-        valores.insert(valores.begin(), {{"vs_track", track_},
-                                         {"vs_seq", std::to_string(++sequencia_)},
-                                         {"vs_control", controle},
-                                         {"vs_event", "click"}});
-        const auto resposta = test::HttpPost(porta_, url_ + "event", test::FormBody(valores), "application/x-www-form-urlencoded",
-                                             cookies_);
-        EXPECT_EQ(resposta.status, 200u) << resposta.body;
-        return nlohmann::json::parse(resposta.body, nullptr, false);
-    }
-
-    void Entra(const std::string& id, const std::string& senha)
-    {
-        AbreAcesso();
-        const auto resposta = Evento("BTNACESSAR", {{"EDTUSR_EMAIL", id}, {"EDTUSR_SENHA", senha}});
-        ASSERT_TRUE(resposta.contains("url")) << resposta.dump();
-        Desenha(resposta["url"]);
-    }
-
-    // A side-menu click: the page named `pagina` opens and is drawn; its HTML.
-    test::THttpResult AbreMenu(const std::string& pagina)
-    {
-        const auto resposta = Evento("IWBTNACAO", {{"IWACAO", "Menu|" + pagina}});
-        EXPECT_TRUE(resposta.value("reload", false)) << resposta.dump();
-        return Desenha(url_);
-    }
-
-    // The first page of the NCM list, as the table plug-in asks for it.
-    test::THttpResult PedeTabela()
-    {
-        return test::HttpPost(porta_, url_ + "callback/Tabela",
-                              test::FormBody({{"draw", "1"}, {"start", "0"}, {"length", "10"}, {"search[value]", ""},
-                                              {"order[0][column]", "0"}, {"order[0][dir]", "asc"}}),
-                              "application/x-www-form-urlencoded", cookies_);
-    }
-
-private:
-    unsigned short porta_;
-    test::TCookieJar cookies_;
-    std::string url_;
-    std::string track_;
-    unsigned long long sequencia_ = 0;
-};
 
 std::int64_t Valor(TZConnection& conexao, const std::string& select)
 {
@@ -138,28 +58,16 @@ TEST(TabelaTravada, QuemEsperaUmaTabelaTravadaNaoPrendeOsDemais)
                                       Criptografa(s.Password) + "\n[LOG]\narquivo=" + pasta.Path() +
                                       "/Vendrasol.log\n");
     CarregaConfiguracao(pasta.Path());
+    test::TAplicacaoHttp aplicacao;
+    const unsigned short porta = aplicacao.Porta();
 
-    // What main() does, on a free port.
-    RegistraServerController();
-    SetAsMainForm<TfrmAcesso>();
-    RegistraPaginas();
-    TWebServerOptions opcoes;
-    opcoes.contentFolder = VS_SOURCE_DIR;
-    opcoes.address = "127.0.0.1";
-    opcoes.port = 0;
-    opcoes.extraForms = PaginasRegistradas();
-    DimensionaPoolDeConexoes(opcoes.workerThreads);
-    TWebServer servidor(RegisteredServerController()(), RegisteredMainForm(), opcoes);
-    servidor.Start();
-    const unsigned short porta = servidor.Port();
-
-    std::vector<std::unique_ptr<TNavegadorHttp>> usuarios;
+    std::vector<std::unique_ptr<test::TNavegadorHttp>> usuarios;
     for (int i = 0; i <= kAguardandoNCM; ++i) {
-        usuarios.push_back(std::make_unique<TNavegadorHttp>(porta));
+        usuarios.push_back(std::make_unique<test::TNavegadorHttp>(porta));
         ASSERT_NO_FATAL_FAILURE(usuarios.back()->Entra("ana", "ana123"));
     }
     for (int i = 0; i < kAguardandoNCM; ++i) usuarios[i]->AbreMenu("Base_NCM");
-    TNavegadorHttp& leitor = *usuarios.back();
+    test::TNavegadorHttp& leitor = *usuarios.back();
 
     TZConnection trava;
     banco.Connect(trava);
@@ -179,7 +87,7 @@ TEST(TabelaTravada, QuemEsperaUmaTabelaTravadaNaoPrendeOsDemais)
     EXPECT_EQ(Valor(banco.Connection(), aguardam), kAguardandoNCM);
 
     // A new visitor and a user who opens the notifications page, at the same time.
-    TNavegadorHttp visitante(porta);
+    test::TNavegadorHttp visitante(porta);
     test::THttpResult acesso;
     test::THttpResult notificacoes;
     auto visita = std::async(std::launch::async, [&] { return Milissegundos([&] { acesso = visitante.AbreAcesso(); }); });
@@ -189,7 +97,7 @@ TEST(TabelaTravada, QuemEsperaUmaTabelaTravadaNaoPrendeOsDemais)
     EXPECT_NE(acesso.body.find("EDTUSR_EMAIL"), std::string::npos);
     EXPECT_LT(leitura.get(), 1000);
     EXPECT_NE(notificacoes.body.find("Aviso sem NCM"), std::string::npos);
-    EXPECT_LE(PoolDeConexoes().OpenSessions(), opcoes.workerThreads * 3 / 4);
+    EXPECT_LE(PoolDeConexoes().OpenSessions(), aplicacao.Opcoes().workerThreads * 3 / 4);
 
     // Once the lock is gone, the users who waited get their list.
     trava.ExecuteScript("UNLOCK TABLES");
@@ -199,7 +107,6 @@ TEST(TabelaTravada, QuemEsperaUmaTabelaTravadaNaoPrendeOsDemais)
         EXPECT_TRUE(lista.status == 200 && resposta.is_object() && resposta.value("recordsTotal", 0) == 1)
             << lista.status << " " << lista.body;
     }
-    servidor.Stop();
 }
 
 }  // namespace

@@ -121,13 +121,19 @@ TEST_F(AcessoConsultasTest, LookUpFindsOnlyActiveUsersWithTheirExactCredentials)
     }
 }
 
-// The look-up checks in its address's turn, whether or not the ID exists.
-TEST_F(AcessoConsultasTest, TheLookUpTakesItsAddresssTurnWhetherOrNotTheIdExists)
+// The look-up checks in a turn of its address whether or not the ID exists, and gives
+// its database connection back before it waits for the turn.
+TEST_F(AcessoConsultasTest, TheLookUpTakesATurnWhetherOrNotTheIdExistsHoldingNoConnection)
 {
     InsereUsuario(1, "ana", Criptografa("ana123"), 1);
-    TVezDeVerificacao outra("198.51.100.7");  // another sign-in from there is being checked
-    for (const char* login : {"ana", "ninguem"})
-        EXPECT_THROW(ProcuraUsuario(Dm(), login, "ana123", "198.51.100.7"), ESenhaOcupada) << login;
+    LimitaVerificacoes({.Simultaneas = 1, .EsperasPorEndereco = 0});
+    {
+        TVezDeVerificacao outra("198.51.100.7");  // another sign-in is being checked
+        for (const char* login : {"ana", "ninguem"}) {
+            EXPECT_THROW(ProcuraUsuario(Dm(), login, "ana123", "198.51.100.8"), ESenhaOcupada) << login;
+            EXPECT_FALSE(Dm().conConexao.Connected()) << login;
+        }
+    }
     const auto achado = ProcuraUsuario(Dm(), "ana", "ana123", "198.51.100.8");
     EXPECT_EQ(achado ? achado->Codigo : 0, 1);
 }

@@ -234,6 +234,32 @@ TEST_F(AcessoTest, AnAddressLockedOutIsLoggedOnceAndOthersGoOn)
     EXPECT_EQ(Usuario().Codigo, 1);
 }
 
+// A sign-in told that the server is busy with other password checks counts as a failure
+// of its address: past its failures the address is locked out (and logged) and answered
+// as wrong credentials without a check, while the ID still signs in from elsewhere.
+TEST_F(AcessoTest, ABusyAnswerCountsTowardItsAddresssLockOut)
+{
+    Configura("[ACESSO]\nfalhas_por_id=2\nfalhas_por_endereco=3\nbloqueio_segundos=45\n");
+    InsereUsuario(1, "ana", GeraHashSenha("ana123"), 1);
+    LimitaVerificacoes({.Simultaneas = 1, .EsperasPorEndereco = 0});
+    const std::string ocupado = NotificaErro(
+        "Login", std::string("Não foi possível autenticar o usuário! ") + ESenhaOcupada().what(), "fas fa-exclamation-circle",
+        "4000");
+    aplicacao_.SetIP("203.0.113.9");
+    {
+        TVezDeVerificacao outra("198.51.100.7");  // holds the one turn
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(Acessa("ana", "ana123").initScripts, std::vector<std::string>{ocupado}) << i;
+    }
+    const auto antes = HashesConferidos();
+    EXPECT_EQ(Acessa("ana", "ana123").initScripts, std::vector<std::string>{kInvalido});
+    EXPECT_EQ(HashesConferidos(), antes) << "locked out, unchecked";
+    EXPECT_NE(Log().find("203.0.113.9 suspensas por 45 s"), std::string::npos) << Log();
+
+    aplicacao_.SetIP("203.0.113.10");
+    Acessa("ana", "ana123");
+    EXPECT_EQ(Usuario().Codigo, 1) << "the busy answers did not count for the ID";
+}
+
 // Whatever the typed ID and however its password is kept, a refused sign-in makes one
 // hash check at full cost (against the user's hash, or else against a fixed one), so the
 // time of the answer does not tell which IDs exist.

@@ -28,5 +28,24 @@ TEST(ConfiguracaoTest, ThreadsRedeTakesACountAndOtherwiseTheAutomaticDefault)
     }
 }
 
+// The checks of one address that may wait their turn: a count, 0 included (none waits);
+// anything else gives the default of 4.
+TEST(ConfiguracaoTest, EsperasPorEnderecoTakesACountAndOtherwiseFour)
+{
+    const struct {
+        const char* linha;
+        unsigned esperas;
+    } casos[] = {
+        {"", 4}, {"esperas_por_endereco=2\n", 2}, {"esperas_por_endereco=0\n", 0},
+        {"esperas_por_endereco=-1\n", 4}, {"esperas_por_endereco=muitas\n", 4},
+    };
+    for (const auto& caso : casos) {
+        test::TempFolder pasta;
+        pasta.WriteFile("config.ini", std::string("[ACESSO]\n") + caso.linha);
+        CarregaConfiguracao(pasta.Path());
+        EXPECT_EQ(Configuracao().EsperasPorEndereco, caso.esperas) << caso.linha;
+    }
+}
+
 }  // namespace
 }  // namespace vs

@@ -68,6 +68,34 @@ TEST_F(LimiteAcessoTest, AnAddressIsLockedOutAndReportedOncePerWindow)
     EXPECT_TRUE(limite.RegistraFalha("id9", "10.0.0.1", t0 + 301s)) << "a new window, a new report";
 }
 
+// An IPv6 client counts by its /64 network, as for the other limits per client: failures
+// from many addresses of one /64 lock out every address of it, and not the next /64. An
+// IPv4-mapped address counts as the IPv4 one.
+TEST_F(LimiteAcessoTest, AnIPv6ClientIsCountedByItsSlash64)
+{
+    for (int i = 1; i <= 5; ++i)
+        limite.RegistraFalha("id" + std::to_string(i), "2001:db8:7:8::" + std::to_string(i), t0);
+    EXPECT_FALSE(limite.Permite("outro", "2001:db8:7:8:ffff:1:2:3", t0 + 1s)) << "a fresh address of the /64";
+    EXPECT_EQ(limite.BloqueioDoEndereco("2001:db8:7:8::abcd", t0 + 1s), 29s);
+    EXPECT_TRUE(limite.Permite("outro", "2001:db8:7:9::1", t0 + 1s)) << "another /64";
+
+    for (const char* endereco : {"10.0.0.1", "::ffff:10.0.0.1", "10.0.0.1", "::ffff:10.0.0.1", "10.0.0.1"})
+        limite.RegistraFalha("x", endereco, t0);
+    EXPECT_FALSE(limite.Permite("outro", "::ffff:10.0.0.1", t0 + 1s));
+}
+
+// A sign-in refused as busy counts as a failure of its address, not of its ID.
+TEST_F(LimiteAcessoTest, ABusyAnswerCountsForTheAddressAlone)
+{
+    std::vector<bool> relatos;
+    for (int i = 0; i < 5; ++i) relatos.push_back(limite.RegistraOcupado("10.0.0.1", t0));
+    EXPECT_EQ(relatos, (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_FALSE(limite.Permite("ana", "10.0.0.1", t0 + 1s));
+    limite.RegistraFalha("ana", "10.0.0.2", t0);
+    limite.RegistraFalha("ana", "10.0.0.3", t0);
+    EXPECT_TRUE(limite.Permite("ana", "10.0.0.4", t0 + 1s)) << "two failures of the ID, none for being busy";
+}
+
 TEST_F(LimiteAcessoTest, TheTablesStayBoundedKeepingLockOuts)
 {
     TLimiteAcesso pequeno{TRegrasLimiteAcesso{2, 1000, 30s, 300s, 10}};

@@ -162,7 +162,8 @@ TEST(SessoesEConexoes, ManySessionsSignInOnAServerOfFewConnections)
     SetLogFile(pasta.Path() + "/Vendrasol.log");
     const std::size_t limiteAntes = PoolDeConexoes().Limit();
     PoolDeConexoes().SetLimit(kPool);
-    LimitaVerificacoes(4, std::chrono::seconds(30));  // the eight browsers' password checks all get a turn
+    // The eight browsers' password checks all get a turn.
+    LimitaVerificacoes({.Simultaneas = 4, .Espera = std::chrono::seconds(30)});
 
     // The start page lives in pages/: the sign-in page stands in for it.
     if (!PaginaRegistrada("Inicio_Administrador")) RegistraPagina<TfrmAcesso>("Inicio_Administrador");
@@ -194,8 +195,8 @@ TEST(SessoesEConexoes, ManySessionsSignInOnAServerOfFewConnections)
 
 // Many sessions from one address guess passwords of many argon2id users (with the limits
 // on failures set out of their way) and keep the one hash-check turn busy; a user from
-// another address still signs in every time, after at most the one check of the
-// attacker's that is running.
+// another address still signs in every time, after at most two checks of the attacker's
+// (the one running and the one first in line).
 TEST(SessoesEConexoes, AUserSignsInWhileAnotherAddressGuessesFromManySessions)
 {
     test::TestDatabase banco;
@@ -213,7 +214,8 @@ TEST(SessoesEConexoes, AUserSignsInWhileAnotherAddressGuessesFromManySessions)
                                                       "verificacoes_simultaneas=1\n");
     CarregaConfiguracao(pasta.Path());
     SetLogFile(pasta.Path() + "/Vendrasol.log");
-    LimitaVerificacoes(1, std::chrono::seconds(30));  // room for a slow machine: a turn comes in the end
+    // Room for a slow machine: a turn comes in the end.
+    LimitaVerificacoes({.Simultaneas = 1, .Espera = std::chrono::seconds(30)});
     if (!PaginaRegistrada("Inicio_Administrador")) RegistraPagina<TfrmAcesso>("Inicio_Administrador");
     TControlador controlador;
     TSessionStore sessoes(TSessionLimits{});
