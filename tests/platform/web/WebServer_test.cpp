@@ -199,6 +199,26 @@ TEST_F(WebServerTest, AFullStoreEndsTheIdlestSessionNobodySignedInToForANewVisit
     EXPECT_EQ(HttpGet(port, "/").status, 302u);
 }
 
+// A visitor whose address holds one session nobody signed in to keeps it (he is typing
+// into its sign-in page) while floods from other addresses fill the store again and again.
+TEST_F(WebServerTest, AFullStoreKeepsTheVisitorsSessionWhileOtherAddressesFloodIt)
+{
+    StartServer([](TWebServerOptions& o) {
+        o.maxSessions = 6;
+        o.newSessionsPerMinute = 0;
+    });
+    const TPage visitor = NewPage();  // from 127.0.0.1
+    std::string flood;
+    for (int i = 0; i < 10; ++i) flood += "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        TRawConnection connection(port, from);
+        connection.Send(flood);
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(connection.Read().status, 302u) << from;
+    }
+    EXPECT_EQ(server->SessionCount(), 6u);
+    EXPECT_EQ(EventJson(visitor, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
+}
+
 TEST_F(WebServerTest, OneAddressStartsOnlySoManySessionsAMinute)
 {
     StartServer([](TWebServerOptions& o) { o.newSessionsPerMinute = 3; });
