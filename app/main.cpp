@@ -81,6 +81,7 @@ int main(int argc, char** argv)
         options.maxConnections = static_cast<std::size_t>(vs::Configuracao().MaxConexoes);
         options.connectionsPerAddress = static_cast<std::size_t>(vs::Configuracao().ConexoesPorEndereco);
         options.ioThreads = vs::Configuracao().ThreadsRede;
+        options.headerTimeout = std::chrono::seconds(vs::Configuracao().PrazoCabecalhoSegundos);
         options.maxSessions = static_cast<std::size_t>(vs::Configuracao().MaxSessoes);
         options.newSessionsPerMinute = static_cast<unsigned>(vs::Configuracao().SessoesPorMinuto);
         options.anonymousTimeout = std::chrono::minutes(vs::Configuracao().ExpiraAnonimaMinutos);
