@@ -14,7 +14,7 @@
 #include "platform/web/WebServer.h"
 #include "support/TempFolder.h"
 #include "support/TestDatabase.h"
-#include "tests/platform/web/HttpTestClient.h"
+#include "NavegadorHttp.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@
 
 #include <chrono>
 #include <future>
-#include <regex>
 #include <thread>
 #include <vector>
 
@@ -31,76 +30,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using test::TNavegadorHttp;
 
 constexpr int kAguardandoNCM = 20;
-
-// One browser: its cookies, its page and the numbers its events carry.
-class TNavegadorHttp {
-public:
-    explicit TNavegadorHttp(unsigned short porta) : porta_(porta) {}
-
-    // A new session's sign-in page; its HTML.
-    test::THttpResult AbreAcesso()
-    {
-        const auto criada = test::HttpGet(porta_, "/", cookies_);
-        EXPECT_EQ(criada.status, 302u);
-        return Desenha(criada.Header("location"));
-    }
-
-    test::THttpResult Desenha(const std::string& url)
-    {
-        url_ = url;
-        auto desenhada = test::HttpGet(porta_, url_, cookies_);
-        EXPECT_EQ(desenhada.status, 200u) << url_;
-        std::smatch track;
-        if (std::regex_search(desenhada.body, track, std::regex("\"track\":(\\d+)"))) track_ = track[1].str();
-        return desenhada;
-    }
-
-    nlohmann::json Evento(const std::string& controle, std::vector<std::pair<std::string, std::string>> valores)
-    {
-        valores.insert(valores.begin(), {{"vs_track", track_},
-                                         {"vs_seq", std::to_string(++sequencia_)},
-                                         {"vs_control", controle},
-                                         {"vs_event", "click"}});
-        const auto resposta = test::HttpPost(porta_, url_ + "event", test::FormBody(valores), "application/x-www-form-urlencoded",
-                                             cookies_);
-        EXPECT_EQ(resposta.status, 200u) << resposta.body;
-        return nlohmann::json::parse(resposta.body, nullptr, false);
-    }
-
-    void Entra(const std::string& id, const std::string& senha)
-    {
-        AbreAcesso();
-        const auto resposta = Evento("BTNACESSAR", {{"EDTUSR_EMAIL", id}, {"EDTUSR_SENHA", senha}});
-        ASSERT_TRUE(resposta.contains("url")) << resposta.dump();
-        Desenha(resposta["url"]);
-    }
-
-    // A side-menu click: the page named `pagina` opens and is drawn; its HTML.
-    test::THttpResult AbreMenu(const std::string& pagina)
-    {
-        const auto resposta = Evento("IWBTNACAO", {{"IWACAO", "Menu|" + pagina}});
-        EXPECT_TRUE(resposta.value("reload", false)) << resposta.dump();
-        return Desenha(url_);
-    }
-
-    // The first page of the NCM list, as the table plug-in asks for it.
-    test::THttpResult PedeTabela()
-    {
-        return test::HttpPost(porta_, url_ + "callback/Tabela",
-                              test::FormBody({{"draw", "1"}, {"start", "0"}, {"length", "10"}, {"search[value]", ""},
-                                              {"order[0][column]", "0"}, {"order[0][dir]", "asc"}}),
-                              "application/x-www-form-urlencoded", cookies_);
-    }
-
-private:
-    unsigned short porta_;
-    test::TCookieJar cookies_;
-    std::string url_;
-    std::string track_;
-    unsigned long long sequencia_ = 0;
-};
 
 std::int64_t Valor(TZConnection& conexao, const std::string& select)
 {

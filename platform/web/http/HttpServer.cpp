@@ -694,6 +694,9 @@ void Server::Stop()
     if (!d.running) return;
     d.running = false;
     for (auto& context : d.contexts) context->stop();
+    // Requests handed to the workers and not yet begun are dropped (their connections
+    // close unanswered): only those running are waited for.
+    d.workers.stop();
     for (auto& thread : d.threads) thread.join();
     d.threads.clear();
     beast::error_code ec;

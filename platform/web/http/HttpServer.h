@@ -66,7 +66,8 @@ public:
 
     // Binds and starts the threads; throws when the address cannot be bound.
     void Start();
-    // Stops accepting, closes the connections and joins every thread.
+    // Stops accepting and reading, drops the requests not yet begun, waits for those
+    // running, and joins every thread; the connections close with the server.
     void Stop();
     unsigned short Port() const;
 

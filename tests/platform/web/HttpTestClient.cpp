@@ -48,12 +48,21 @@ THttpResult ReadResult(tcp::socket& socket, beast::flat_buffer& buffer, bool hea
     return result;
 }
 
+void Connect(tcp::socket& socket, unsigned short port, const std::string& from)
+{
+    if (!from.empty()) {
+        socket.open(tcp::v4());
+        socket.bind(tcp::endpoint(net::ip::make_address(from), 0));
+    }
+    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+}
+
 THttpResult Send(unsigned short port, bhttp::verb verb, const std::string& target, const std::string& body,
-                 const std::string& contentType, TCookieJar& jar)
+                 const std::string& contentType, TCookieJar& jar, const std::string& from = "")
 {
     net::io_context io;
     tcp::socket socket(io);
-    socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    Connect(socket, port, from);
     bhttp::request<bhttp::string_body> request{verb, target, 11};
     request.set(bhttp::field::host, "127.0.0.1");
     const std::string cookies = jar.HeaderFor(target.substr(0, target.find('?')));
@@ -129,18 +138,18 @@ TCookieJar& SharedCookieJar()
     return jar;
 }
 
-THttpResult HttpGet(unsigned short port, const std::string& target, TCookieJar& jar)
+THttpResult HttpGet(unsigned short port, const std::string& target, TCookieJar& jar, const std::string& from)
 {
-    return Send(port, bhttp::verb::get, target, {}, {}, jar);
+    return Send(port, bhttp::verb::get, target, {}, {}, jar, from);
 }
 THttpResult HttpHead(unsigned short port, const std::string& target, TCookieJar& jar)
 {
     return Send(port, bhttp::verb::head, target, {}, {}, jar);
 }
 THttpResult HttpPost(unsigned short port, const std::string& target, const std::string& body,
-                     const std::string& contentType, TCookieJar& jar)
+                     const std::string& contentType, TCookieJar& jar, const std::string& from)
 {
-    return Send(port, bhttp::verb::post, target, body, contentType, jar);
+    return Send(port, bhttp::verb::post, target, body, contentType, jar, from);
 }
 
 THttpResult HttpRaw(unsigned short port, const std::string& raw)
@@ -170,11 +179,7 @@ struct TRawConnection::TImpl {
 
 TRawConnection::TRawConnection(unsigned short port, const std::string& from) : impl_(std::make_unique<TImpl>())
 {
-    if (!from.empty()) {
-        impl_->socket.open(tcp::v4());
-        impl_->socket.bind(tcp::endpoint(net::ip::make_address(from), 0));
-    }
-    impl_->socket.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    Connect(impl_->socket, port, from);
 }
 
 TRawConnection::~TRawConnection() = default;

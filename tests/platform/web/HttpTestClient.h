@@ -3,6 +3,7 @@
 // for requests a browser would never send. Like a browser, it keeps the cookies that
 // the server sets (in a jar: a shared one unless the call names another, so a second
 // jar is a second browser) and sends back those whose path the address falls under.
+// `from`: the local address to connect from (any of 127.0.0.0/8); empty: any.
 
 #include <map>
 #include <memory>
@@ -41,11 +42,12 @@ private:
 // The jar the calls use when they name none.
 TCookieJar& SharedCookieJar();
 
-THttpResult HttpGet(unsigned short port, const std::string& target, TCookieJar& jar = SharedCookieJar());
+THttpResult HttpGet(unsigned short port, const std::string& target, TCookieJar& jar = SharedCookieJar(),
+                    const std::string& from = "");
 THttpResult HttpHead(unsigned short port, const std::string& target, TCookieJar& jar = SharedCookieJar());
 THttpResult HttpPost(unsigned short port, const std::string& target, const std::string& body,
                      const std::string& contentType = "application/x-www-form-urlencoded",
-                     TCookieJar& jar = SharedCookieJar());
+                     TCookieJar& jar = SharedCookieJar(), const std::string& from = "");
 // Sends `raw` as it is and reads one response (status 0 when the server closed first).
 THttpResult HttpRaw(unsigned short port, const std::string& raw);
 // Sends `raw` (several requests) on one connection and reads every response until the
