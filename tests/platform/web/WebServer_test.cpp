@@ -581,12 +581,18 @@ TEST_F(WebServerTest, BadInputGetsAClear4xxAndTheSessionStaysUsable)
     EXPECT_EQ(reply["updates"].back()["text"], "Olá, Ana <b>");
 }
 
-TEST_F(WebServerTest, ARequestThatStallsPastTheReadDeadlineGets408)
+TEST_F(WebServerTest, ARequestThatStallsPastItsDeadlineGets408)
 {
-    StartServer([](TWebServerOptions& o) { o.readTimeout = 300ms; });
-    const auto stalled = HttpRaw(port, "GET / HTTP/1.1\r\nHost: x\r\n");  // the headers never end
-    EXPECT_EQ(stalled.status, 408u);
-    EXPECT_EQ(stalled.Header("connection"), "close");
+    StartServer([](TWebServerOptions& o) {
+        o.headerTimeout = 300ms;  // for the header, from its first bytes
+        o.readTimeout = 300ms;    // for the body, after the header
+    });
+    for (const char* stalled : {"GET / HTTP/1.1\r\nHost: x\r\n",  // the headers never end
+                                "POST /vsweb.js HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nmetade"}) {
+        const auto answer = HttpRaw(port, stalled);
+        EXPECT_EQ(answer.status, 408u) << stalled;
+        EXPECT_EQ(answer.Header("connection"), "close");
+    }
     EXPECT_EQ(HttpGet(port, "/vsweb.js").status, 200u);  // the server goes on
 }
 
