@@ -183,8 +183,9 @@ public:
     {
         net::post(stream_.get_executor(), [self = shared_from_this(), taken] {
             if (!self->awaitingRequest_ || self->waitStage_ != taken) return;
-            // As when a deadline passes: the wait or the read ends, and the connection
-            // closes (with a 408 when part of a request came).
+            // As when a deadline passes, the wait or the read ends; the connection closes
+            // unanswered, at once, so that its descriptor is soon free for the newcomer.
+            self->closedForRoom_ = true;
             self->TimeOut();
         });
     }
@@ -403,7 +404,7 @@ private:
             status = 431;
             text = "Os cabeçalhos do pedido são maiores do que o servidor aceita.";
         } else if (ec == beast::error::timeout) {
-            if (buffer_.size() == 0 && !parser_->got_some()) return DoClose();
+            if (closedForRoom_ || (buffer_.size() == 0 && !parser_->got_some())) return DoClose();
             status = 408;
             text = "O pedido não chegou a tempo.";
         } else if (ec.category() == bhttp::make_error_code(bhttp::error::bad_target).category()) {
@@ -438,6 +439,7 @@ private:
     beast::tcp_stream stream_;
     net::steady_timer readTimer_;
     bool readTimedOut_ = false;
+    bool closedForRoom_ = false;
     // Counts the deadlines set: tells an earlier deadline from the current one. Changed
     // only on the I/O thread.
     unsigned deadlineTurn_ = 0;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -171,6 +172,14 @@ TEST(FileLimitTest, UnderALowLimitSlowHeadersFromManyAddressesLeaveRoomForANewCl
     for (int i = 0; i < 120; ++i) {
         slow.push_back(std::make_unique<TRawConnection>(child.Port(), "127.0.0." + std::to_string(10 + i % 10)));
         slow.back()->Send("GET /vsweb.js HTTP/1.1\r\nHost: 127.0.0.1\r\n");  // and nothing more
+    }
+    // Such a burst may outrun the closing of the connections that make room for it: the
+    // newcomer comes once the server has closed those (none more for 100 ms).
+    long closed = 0;
+    for (int i = 0, still = 0; i < 500 && still < 5; ++i, std::this_thread::sleep_for(20ms)) {
+        const long now = std::count_if(slow.begin(), slow.end(), [](auto& c) { return c->Closed(); });
+        still = now > 0 && now == closed ? still + 1 : 0;
+        closed = now;
     }
     EXPECT_EQ(HttpGet(child.Port(), "/").status, 200u) << child.Log();
 }
@@ -513,7 +522,7 @@ TEST(HttpServerTest, WhenSlotsRunShortTheLongestWaitingIdleOrOnAHeaderMakesRoom)
     EXPECT_EQ(idle->Read().status, 0u) << "the idle one had waited longest";
     ASSERT_TRUE(Holds(*server, {.open = 4, .unfinished = 2}));
     EXPECT_EQ(HttpGet(server->Port(), "/").status, 200u);
-    EXPECT_EQ(slowest.Read().status, 408u) << "then the one longest on its header";
+    EXPECT_EQ(slowest.Read().status, 0u) << "then the one longest on its header";
     EXPECT_TRUE(Holds(*server, {.open = 3, .unfinished = 1})) << "the other stays";
     gate.Open();
     EXPECT_EQ(busy.Read().status, 200u);

@@ -66,6 +66,8 @@ public:
     void Send(const std::string& raw);
     // Reads one response (an interim 1xx one included); status 0 when the server closed.
     THttpResult Read();
+    // Whether the server has closed the connection (nothing more to read), without waiting.
+    bool Closed();
 
 private:
     struct TImpl;
