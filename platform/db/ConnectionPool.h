@@ -57,7 +57,9 @@ public:
 
     std::unique_ptr<TServerSession> Borrow(const TConnectionSettings& settings);
     // For a process that stops: cuts every session lent (TServerSession::Cut), and from
-    // then on Borrow fails at once.
+    // then on Borrow fails at once. Only then: a lent session that lost its connection
+    // may have left its descriptor number to another socket of the process, which the
+    // cut shuts down too.
     void Interrupt();
     void GiveBack(std::unique_ptr<TServerSession> session);
     void Discard(std::unique_ptr<TServerSession> session);  // closes it

@@ -59,7 +59,10 @@ private:
         std::size_t held;
         std::uint64_t oldest;
         TClient* client;
-        bool operator<(const TRank& other) const { return held != other.held ? held > other.held : oldest < other.oldest; }
+        bool operator<(const TRank& other) const
+        {
+            return held != other.held ? held > other.held : oldest < other.oldest;
+        }
     };
 
     // Takes the client out of the ranking while `change` alters its sessions, then ranks
