@@ -154,6 +154,7 @@ TEstado InundacaoDeEntradas(unsigned short porta)
 {
     struct TInundacao {
         std::atomic<bool> fim{false};
+        std::atomic<int> prontos{0};  // guessers on their sign-in page
         std::vector<std::thread> guessers;
         ~TInundacao()
         {
@@ -163,17 +164,22 @@ TEstado InundacaoDeEntradas(unsigned short porta)
     };
     auto estado = std::make_shared<TInundacao>();
     for (int i = 0; i < 32; ++i)
-        estado->guessers.emplace_back([porta, i, &fim = estado->fim] {
+        estado->guessers.emplace_back([porta, i, &fim = estado->fim, &prontos = estado->prontos] {
             try {
                 TNavegadorHttp adivinho(porta, "127.0.1." + std::to_string(1 + i));
                 adivinho.AbreAcesso();
+                ++prontos;
                 for (int n = 0; !fim; ++n)
                     adivinho.Envia("BTNACESSAR", {{"EDTUSR_EMAIL", "u" + std::to_string(i) + "-" + std::to_string(n)},
                                                   {"EDTUSR_SENHA", "errada"}});
             } catch (const std::exception&) {  // the server went away
             }
         });
-    std::this_thread::sleep_for(1s);
+    // Every guesser at work (a loaded machine opens 32 pages slowly), for a moment.
+    for (const auto limite = Clock::now() + 30s; estado->prontos < 32 && Clock::now() < limite;)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(estado->prontos, 32);
+    std::this_thread::sleep_for(500ms);
     return estado;
 }
 
