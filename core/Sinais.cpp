@@ -74,12 +74,13 @@ void TVigiaDeParada::Vigia(sigset_t sinais, std::chrono::milliseconds interrompe
     bool interrompida = false;
     while (!parou_) {
         const auto agora = Relogio::now();
-        if (agora >= inicio + encerraApos) Encerra("the stop took too long");
+        // Woken late past both (a loaded machine), it still interrupts first.
         if (!interrompida && agora >= inicio + interrompeApos) {
             interrompida = true;
             interrompe_();
             continue;
         }
+        if (agora >= inicio + encerraApos) Encerra("the stop took too long");
         const timespec espera = Intervalo((interrompida ? inicio + encerraApos : inicio + interrompeApos) - agora);
         const int sinal = sigtimedwait(&sinais, nullptr, &espera);
         if (sinal == SIGINT || sinal == SIGTERM) Encerra("a second signal");
