@@ -1,6 +1,7 @@
 // The vendrasol server: reads the settings, makes the start-up registrations (the
 // server controller, then the main form), serves until SIGINT or SIGTERM, then stops
-// cleanly; SIGHUP (log rotation) starts the log anew.
+// within a few seconds (a second signal ends it at once); SIGHUP (log rotation) starts
+// the log anew.
 //
 //   vendrasol [APPLICATION_FOLDER] [--content DIR]
 //
@@ -8,6 +9,7 @@
 // forms/, templates/ and node_modules/ (default: the source tree it was built from).
 
 #include <malloc.h>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -26,6 +28,11 @@
 #include "platform/web/http/FileLimit.h"
 
 namespace {
+
+// A stop waits this long for the requests in progress before it cuts their database
+// statements, and ends the process past kPrazoParada whatever is left.
+constexpr std::chrono::milliseconds kEsperaPedidos{2000};
+constexpr std::chrono::milliseconds kPrazoParada{4000};
 
 struct TArguments {
     std::string pastaAplicacao;
@@ -81,6 +88,7 @@ int main(int argc, char** argv)
         options.maxConnections = static_cast<std::size_t>(vs::Configuracao().MaxConexoes);
         options.connectionsPerAddress = static_cast<std::size_t>(vs::Configuracao().ConexoesPorEndereco);
         options.ioThreads = vs::Configuracao().ThreadsRede;
+        options.headerTimeout = std::chrono::seconds(vs::Configuracao().PrazoCabecalhoSegundos);
         options.maxSessions = static_cast<std::size_t>(vs::Configuracao().MaxSessoes);
         options.newSessionsPerMinute = static_cast<unsigned>(vs::Configuracao().SessoesPorMinuto);
         options.anonymousTimeout = std::chrono::minutes(vs::Configuracao().ExpiraAnonimaMinutos);
@@ -94,6 +102,10 @@ int main(int argc, char** argv)
 
         vs::AguardaParada(signals);
         std::cout << "vendrasol: stopping" << std::endl;
+        // The requests in progress get a moment to finish; those still waiting on the
+        // database then have their statements cut, and whatever still holds the stop up
+        // is not waited for.
+        const vs::TVigiaDeParada vigia(signals, kEsperaPedidos, [] { vs::PoolDeConexoes().Interrupt(); }, kPrazoParada);
         server.Stop();
     } catch (const std::exception& e) {
         std::cerr << "vendrasol: " << e.what() << "\n";

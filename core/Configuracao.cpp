@@ -63,6 +63,8 @@ void CarregaConfiguracao(const std::string& pastaAplicacao)
     if (const int porEndereco = ini.ReadInteger("SERVIDOR", "conexoes_por_endereco", c.ConexoesPorEndereco); porEndereco >= 0)
         c.ConexoesPorEndereco = porEndereco;  // 0 turns the limit off; a negative count keeps the default
     c.ThreadsRede = static_cast<unsigned>(std::max(0, ini.ReadInteger("SERVIDOR", "threads_rede", 0)));
+    c.PrazoCabecalhoSegundos = Positivo(ini.ReadInteger("SERVIDOR", "prazo_cabecalho", c.PrazoCabecalhoSegundos),
+                                        c.PrazoCabecalhoSegundos);
     c.MaxSessoes = Positivo(ini.ReadInteger("SERVIDOR", "max_sessoes", c.MaxSessoes), c.MaxSessoes);
     if (const int porMinuto = ini.ReadInteger("SERVIDOR", "sessoes_por_minuto", c.SessoesPorMinuto); porMinuto >= 0)
         c.SessoesPorMinuto = porMinuto;  // 0 turns the limit off; a negative count keeps the default

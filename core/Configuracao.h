@@ -13,6 +13,7 @@
 //              conexoes_por_endereco connections one client address holds at once
 //                         (0: no limit)                default 256
 //              threads_rede  I/O threads of the HTTP server  default 0: half the cores, at least 2
+//              prazo_cabecalho seconds a request's header may take to arrive whole  default 10
 //              max_sessoes        sessions held at once; past it a new one gets 503   default 10000
 //              sessoes_por_minuto new sessions per client address and minute (0: no limit) default 120
 //              expira_anonima     minutes of idleness that end a session nobody signed in to  default 5
@@ -57,6 +58,7 @@ struct TConfiguracao {
     int MaxConexoes = 10000;
     int ConexoesPorEndereco = 256;
     unsigned ThreadsRede = 0;  // 0: automatic
+    int PrazoCabecalhoSegundos = 10;
     int MaxSessoes = 10000;
     int SessoesPorMinuto = 120;
     int ExpiraAnonimaMinutos = 5;

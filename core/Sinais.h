@@ -6,6 +6,11 @@
 
 #include <csignal>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 namespace vs {
 
 // Blocks SIGINT, SIGTERM and SIGHUP in the calling thread and in every thread it starts
@@ -16,5 +21,26 @@ sigset_t BloqueiaSinais();
 // log, which (the log writer opening the file by name for every entry) lands in a new
 // file once the old one has been moved away.
 int AguardaParada(const sigset_t& sinais);
+
+// Watches a stop in progress from a thread of its own, so that nothing holds the process
+// up for long: `interrompe` runs once the stop has taken `interrompeApos` (it cuts what
+// the stop waits on: statements waiting on the database), and past `encerraApos`, or at
+// a second SIGINT or SIGTERM, the process ends at once with status 1, saying so on
+// standard error. The watch ends with the object, once the stop is done.
+class TVigiaDeParada {
+public:
+    TVigiaDeParada(const sigset_t& sinais, std::chrono::milliseconds interrompeApos, std::function<void()> interrompe,
+                   std::chrono::milliseconds encerraApos);
+    ~TVigiaDeParada();
+    TVigiaDeParada(const TVigiaDeParada&) = delete;
+    TVigiaDeParada& operator=(const TVigiaDeParada&) = delete;
+
+private:
+    void Vigia(sigset_t sinais, std::chrono::milliseconds interrompeApos, std::chrono::milliseconds encerraApos);
+
+    std::function<void()> interrompe_;
+    std::atomic<bool> parou_{false};
+    std::thread vigia_;
+};
 
 }  // namespace vs

@@ -5,7 +5,8 @@
 # writes APP/config.ini (the password scrambled by vendrasol-criptografa of BUILD;
 # SERVIDOR_LINES: more "key=value" lines for its [SERVIDOR] section), starts BUILD's
 # server in the background with its output in APP/server.out, sets $server to its pid and
-# returns once it serves; exits with the server's output when it dies first.
+# returns once it serves; exits with the server's output when it dies first. With
+# VS_SERVE_NOFILE set, the server runs under that limit on open files (ulimit -n).
 #   stop_app
 # stops that server, if any.
 
@@ -30,7 +31,8 @@ $servidor
 arquivo=$app/log/Vendrasol.log
 INI
   )
-  (cd "$app" && exec "$build/app/vendrasol" "$app" --content "$root" >"$app/server.out" 2>&1) &
+  (cd "$app" && ulimit -n "${VS_SERVE_NOFILE:-$(ulimit -n)}" &&
+    exec "$build/app/vendrasol" "$app" --content "$root" >"$app/server.out" 2>&1) &
   server=$!
   for _ in $(seq 1 100); do
     grep -q "serving on" "$app/server.out" 2>/dev/null && return 0

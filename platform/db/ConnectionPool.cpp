@@ -107,6 +107,8 @@ std::unique_ptr<TServerSession> TConnectionPool::Borrow(const TConnectionSetting
     const auto deadline = Clock::now() + wait_;
     std::unique_lock lock(mutex_);
     for (;;) {
+        if (interrupted_)
+            throw EDatabaseError("O servidor está sendo encerrado.", TDatabaseFailure::NoConnectionFree);
         Clock::time_point since;
         if (auto session = TakeIdle(settings, since)) {
             if (Clock::now() - since <= idleCheck_) return Lend(std::move(session));
@@ -153,6 +155,13 @@ std::unique_ptr<TServerSession> TConnectionPool::Borrow(const TConnectionSetting
                                  TDatabaseFailure::NoConnectionFree);
         returned_.wait_until(lock, std::min(deadline, NextHeldUpCheck(now)));
     }
+}
+
+void TConnectionPool::Interrupt() {
+    std::lock_guard lock(mutex_);
+    interrupted_ = true;
+    for (const TLent& lent : lent_) lent.session->Cut();
+    returned_.notify_all();
 }
 
 void TConnectionPool::GiveBack(std::unique_ptr<TServerSession> session) {

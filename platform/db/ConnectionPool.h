@@ -21,6 +21,9 @@
 // longer than `idleCheck` is asked whether the server still holds it before it is lent
 // again, since the server closes sessions idle past its wait_timeout.
 //
+// A stopping process interrupts the pool: the sessions lent are cut, so that their
+// statements fail at once instead of holding the stop up, and borrowing fails at once.
+//
 // Safe to use from any thread. Every session lent must come back (or be discarded)
 // before the pool is destroyed.
 
@@ -53,6 +56,11 @@ public:
     void SetHeldUpRoom(std::size_t room, std::chrono::milliseconds after);
 
     std::unique_ptr<TServerSession> Borrow(const TConnectionSettings& settings);
+    // For a process that stops: cuts every session lent (TServerSession::Cut), and from
+    // then on Borrow fails at once. Only then: a lent session that lost its connection
+    // may have left its descriptor number to another socket of the process, which the
+    // cut shuts down too.
+    void Interrupt();
     void GiveBack(std::unique_ptr<TServerSession> session);
     void Discard(std::unique_ptr<TServerSession> session);  // closes it
 
@@ -100,6 +108,7 @@ private:
     std::vector<TLent> lent_;
     std::size_t placed_ = 0;  // sessions on places: idle, lent, or being opened or checked
     std::size_t heldUp_ = 0;  // lent sessions out of the places
+    bool interrupted_ = false;
 };
 
 }  // namespace vs

@@ -1,6 +1,7 @@
 #include "platform/db/ServerSession.h"
 
 #include <mysql.h>
+#include <sys/socket.h>
 
 #include <mutex>
 #include <string>
@@ -71,6 +72,7 @@ TServerSession::TServerSession(TConnectionSettings settings) : settings_(std::mo
         throw;
     }
     handle_ = handle;
+    socket_ = static_cast<int>(mysql_get_socket(handle));
 }
 
 TServerSession::~TServerSession() {
@@ -91,6 +93,12 @@ std::optional<TServerSession::Clock::time_point> TServerSession::AtWorkSince() c
     const Clock::rep since = atWorkSince_.load(std::memory_order_relaxed);
     if (since == 0) return std::nullopt;
     return Clock::time_point(Clock::duration(since));
+}
+
+void TServerSession::Cut() const {
+    // Shutting the socket down (not closing it) leaves the descriptor to its owner, who
+    // may be reading it at this moment.
+    ::shutdown(socket_, SHUT_RDWR);
 }
 
 TServerSession::TAtWork::TAtWork(TServerSession& session) : session_(session) {

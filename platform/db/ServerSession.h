@@ -66,10 +66,15 @@ public:
     // When the work in progress began; nothing when the session is not at work. Safe to
     // read from any thread.
     std::optional<Clock::time_point> AtWorkSince() const;
+    // Cuts the connection under the session, from any thread: a statement waiting for its
+    // answer fails at once as on a lost connection, and the server undoes what the session
+    // had not committed.
+    void Cut() const;
 
 private:
     TConnectionSettings settings_;
     st_mysql* handle_ = nullptr;
+    int socket_ = -1;  // the connection's, read once it is open
     TStatementCache statements_;
     std::atomic<Clock::rep> atWorkSince_{0};  // ticks of Clock; 0: not at work
 };

@@ -102,11 +102,10 @@ bool TSessionStore::TryAdd(std::shared_ptr<TBrowserSession> session)
     {
         std::lock_guard lock(mutex_);
         if (sessions_.size() >= limits_.maxSessions) {
-            evicted = TakeIdlestAnonymous();
+            evicted = TakeAnonymousForRoom();
             if (!evicted) return false;
         }
-        anonymous_.push_back(session);
-        session->anonymousPlace_ = std::prev(anonymous_.end());
+        anonymous_.Add(session);
         sessions_.emplace(session->Id(), std::move(session));
     }
     if (evicted) {
@@ -117,27 +116,17 @@ bool TSessionStore::TryAdd(std::shared_ptr<TBrowserSession> session)
     return true;
 }
 
-std::shared_ptr<TBrowserSession> TSessionStore::TakeIdlestAnonymous()
+std::shared_ptr<TBrowserSession> TSessionStore::TakeAnonymousForRoom()
 {
-    for (auto it = anonymous_.begin(); it != anonymous_.end();) {
-        std::shared_ptr<TBrowserSession> session = *it++;
-        if (!session->TryLock()) continue;  // a request is using it
-        Unlist(*session);
-        if (session->SignedIn()) {  // signed in by a request that has not stamped it yet
-            session->Unlock();
-            continue;
-        }
-        sessions_.erase(session->Id());
-        return session;
-    }
-    return nullptr;
-}
-
-void TSessionStore::Unlist(TBrowserSession& session)
-{
-    if (!session.anonymousPlace_) return;
-    anonymous_.erase(*session.anonymousPlace_);
-    session.anonymousPlace_.reset();
+    using TVerdict = TAnonymousSessions::TVerdict;
+    auto taken = anonymous_.TakeFirst([](TBrowserSession& session) {
+        if (!session.TryLock()) return TVerdict::Skip;  // a request is using it
+        if (!session.SignedIn()) return TVerdict::Take;
+        session.Unlock();  // signed in by a request that has not stamped it yet
+        return TVerdict::Unlist;
+    });
+    if (taken) sessions_.erase(taken->Id());
+    return taken;
 }
 
 void TSessionStore::Remove(const std::string& id)
@@ -145,7 +134,7 @@ void TSessionStore::Remove(const std::string& id)
     std::lock_guard lock(mutex_);
     auto it = sessions_.find(id);
     if (it == sessions_.end()) return;
-    Unlist(*it->second);
+    anonymous_.Remove(*it->second);
     sessions_.erase(it);
 }
 
@@ -156,11 +145,9 @@ void TSessionStore::Touch(TBrowserSession& session)
     std::lock_guard lock(mutex_);
     auto it = sessions_.find(session.Id());
     if (it == sessions_.end()) return;
-    if (signedIn) return Unlist(session);
-    if (session.anonymousPlace_)
-        anonymous_.splice(anonymous_.end(), anonymous_, *session.anonymousPlace_);
-    else
-        session.anonymousPlace_ = anonymous_.insert(anonymous_.end(), it->second);
+    if (signedIn) return anonymous_.Remove(session);
+    if (session.anonymousPlace_) anonymous_.Touched(session);
+    else anonymous_.Add(it->second);
 }
 
 void TSessionStore::Rekey(TBrowserSession& session, std::string id, std::string secret)
@@ -237,8 +224,7 @@ void TSessionStore::EndAll()
     {
         std::lock_guard lock(mutex_);
         sessions.swap(sessions_);
-        for (auto& [id, session] : sessions) session->anonymousPlace_.reset();
-        anonymous_.clear();
+        anonymous_.Clear();
     }
     for (auto& [id, session] : sessions) {
         if (!session->Lock(std::chrono::milliseconds(60000), std::chrono::milliseconds(100))) continue;

@@ -9,15 +9,16 @@
 // until its first request starts it (the server controller's OnNewSession and the main
 // form); a flood of new sessions that are never visited costs little. The store holds
 // at most `maxSessions`; a session whose user has not signed in ends after the shorter
-// anonymous time-out. When the store is full, a new session takes the place of the
-// session nobody signed in to that has been idle longest, so that a flood of shells never
-// keeps a new visitor from the sign-in page; signed-in sessions are never ended for room.
+// anonymous time-out. When the store is full, a new session takes the place of a session
+// nobody signed in to: the idlest of the client address holding the most of them
+// (AnonymousSessions.h), so that a flood of shells never keeps a new visitor from the
+// sign-in page, nor ends the session of one who is typing into it; signed-in sessions are
+// never ended for room.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,23 +27,25 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/web/AnonymousSessions.h"
 #include "platform/web/IWApplication.h"
 
 namespace vs {
-
-class TBrowserSession;
-// The sessions nobody has signed in to, longest idle first.
-using TAnonymousQueue = std::list<std::shared_ptr<TBrowserSession>>;
 
 class TBrowserSession {
 public:
     using Clock = std::chrono::steady_clock;
 
-    TBrowserSession(std::string id, std::string secret) : application_(std::move(id)), secret_(std::move(secret)) {}
+    // `clientAddress`: the address of the client that started it.
+    TBrowserSession(std::string id, std::string secret, std::string clientAddress = {})
+        : application_(std::move(id)), clientAddress_(std::move(clientAddress)), secret_(std::move(secret))
+    {
+    }
 
     TIWApplication& Application() { return application_; }
     // Changes only under the session's lock (TSessionStore::Rekey).
     const std::string& Id() const { return application_.SessionId(); }
+    const std::string& ClientAddress() const { return clientAddress_; }
     // Whether `secret` is the session's; compared in constant time, safe on any thread.
     bool Admits(std::string_view secret) const;
     std::string Secret() const;
@@ -69,11 +72,13 @@ public:
 
 private:
     friend class TSessionStore;
+    friend class TAnonymousSessions;
     void Rekey(std::string id, std::string secret);
 
     TIWApplication application_;
+    const std::string clientAddress_;
     // Its place among the sessions nobody signed in to; guarded by the store's mutex.
-    std::optional<TAnonymousQueue::iterator> anonymousPlace_;
+    std::optional<TAnonymousSessions::TPlace> anonymousPlace_;
     std::string secret_;  // guarded by mutex_
     mutable std::mutex mutex_;
     std::condition_variable freed_;
@@ -108,9 +113,10 @@ public:
     ~TSessionStore();
 
     std::shared_ptr<TBrowserSession> Find(const std::string& id) const;
-    // Adds the session; when the store holds `maxSessions` already, the session nobody
-    // signed in to that has been idle longest (and that no request holds) is ended to make
-    // room. False, and nothing added, when every session is signed in or in use.
+    // Adds the session; when the store holds `maxSessions` already, a session nobody
+    // signed in to (and that no request holds) is ended to make room: the idlest of the
+    // client holding the most. False, and nothing added, when every session is signed in
+    // or in use.
     bool TryAdd(std::shared_ptr<TBrowserSession> session);
     void Remove(const std::string& id);
     // Stamps the end of a request of the session (locked by the caller): it becomes the
@@ -132,14 +138,13 @@ public:
     void EndAll();
 
 private:
-    // Under mutex_: takes out of the store the longest-idle session nobody signed in to
-    // that no request holds, locked; null when there is none.
-    std::shared_ptr<TBrowserSession> TakeIdlestAnonymous();
-    void Unlist(TBrowserSession& session);  // under mutex_
+    // Under mutex_: takes out of the store the session nobody signed in to that is given
+    // up first for room and that no request holds, locked; null when there is none.
+    std::shared_ptr<TBrowserSession> TakeAnonymousForRoom();
 
     TSessionLimits limits_;
     mutable std::mutex mutex_;
-    TAnonymousQueue anonymous_;
+    TAnonymousSessions anonymous_;
     std::unordered_map<std::string, std::shared_ptr<TBrowserSession>> sessions_;
     std::thread reaper_;
     std::mutex reaperMutex_;

@@ -193,7 +193,7 @@ http::Response TWebDispatcher::NewSession(const http::Request& request, bool mov
 {
     if (!newSessionRate_.Allow(request.clientAddress))
         return Busy("Muitas sessões foram abertas a partir deste endereço. Tente novamente em instantes.");
-    auto session = std::make_shared<TBrowserSession>(NewSessionId(), NewSessionId());
+    auto session = std::make_shared<TBrowserSession>(NewSessionId(), NewSessionId(), request.clientAddress);
     session->Application().SetFormTexts(&formTexts_);
     const std::string url = "/" + session->Id() + "/";
     const std::string cookie = SessionCookie(session->Id(), session->Secret(), request.secure);

@@ -80,6 +80,7 @@ void TWebServer::Start()
     httpOptions.workerThreads = d.options.workerThreads;
     httpOptions.bodyLimit = d.options.bodyLimit;
     httpOptions.readTimeout = d.options.readTimeout;
+    httpOptions.headerTimeout = d.options.headerTimeout;
     httpOptions.trustedProxies = d.options.trustedProxies;
     httpOptions.alwaysSecure = d.options.alwaysSecure;
     httpOptions.maxConnections = d.options.maxConnections;

@@ -26,7 +26,8 @@ struct TWebServerOptions {
     unsigned ioThreads = 0;         // read and write the connections; 0: http::IoThreadsFor the cores
     unsigned workerThreads = 64;    // request work that may block on the database
     std::size_t bodyLimit = 1 << 20;
-    std::chrono::milliseconds readTimeout{30000};
+    std::chrono::milliseconds readTimeout{30000};    // for a request to come, and for its body
+    std::chrono::milliseconds headerTimeout{10000};  // for a request's header, from its first bytes
     std::chrono::milliseconds reaperInterval{60000};
     std::optional<std::chrono::milliseconds> sessionTimeout;  // replaces the controller's minutes
     std::chrono::milliseconds anonymousTimeout{std::chrono::minutes(5)};  // idle time-out before sign-in

@@ -77,14 +77,20 @@ public:
         return desenhada;
     }
 
-    nlohmann::json Evento(const std::string& controle, std::vector<std::pair<std::string, std::string>> valores)
+    // A click on `controle` with the values of the page's edits, as it comes back.
+    THttpResult Envia(const std::string& controle, std::vector<std::pair<std::string, std::string>> valores)
     {
         valores.insert(valores.begin(), {{"vs_track", track_},
                                          {"vs_seq", std::to_string(++sequencia_)},
                                          {"vs_control", controle},
                                          {"vs_event", "click"}});
-        const auto resposta = HttpPost(porta_, url_ + "event", FormBody(valores), "application/x-www-form-urlencoded",
-                                       cookies_, origem_);
+        return HttpPost(porta_, url_ + "event", FormBody(valores), "application/x-www-form-urlencoded", cookies_,
+                        origem_);
+    }
+
+    nlohmann::json Evento(const std::string& controle, std::vector<std::pair<std::string, std::string>> valores)
+    {
+        const auto resposta = Envia(controle, std::move(valores));
         EXPECT_EQ(resposta.status, 200u) << resposta.body;
         return nlohmann::json::parse(resposta.body, nullptr, false);
     }

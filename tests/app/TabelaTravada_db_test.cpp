@@ -19,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using test::TNavegadorHttp;
 
 constexpr int kAguardandoNCM = 20;
 

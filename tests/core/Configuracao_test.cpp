@@ -47,5 +47,24 @@ TEST(ConfiguracaoTest, EsperasPorEnderecoTakesACountAndOtherwiseFour)
     }
 }
 
+TEST(ConfiguracaoTest, PrazoCabecalhoTakesPositiveSecondsAndOtherwiseTen)
+{
+    const struct {
+        const char* linha;
+        int segundos;
+    } casos[] = {
+        {"", 10},
+        {"prazo_cabecalho=3\n", 3},
+        {"prazo_cabecalho=0\n", 10},
+        {"prazo_cabecalho=-2\n", 10},
+    };
+    for (const auto& caso : casos) {
+        test::TempFolder pasta;
+        pasta.WriteFile("config.ini", std::string("[SERVIDOR]\n") + caso.linha);
+        CarregaConfiguracao(pasta.Path());
+        EXPECT_EQ(Configuracao().PrazoCabecalhoSegundos, caso.segundos) << caso.linha;
+    }
+}
+
 }  // namespace
 }  // namespace vs

@@ -1,5 +1,5 @@
 // The server's signals: SIGHUP after the log was moved away starts a new log file and
-// the wait goes on; SIGTERM ends it.
+// the wait goes on; SIGTERM ends it. A stop that hangs is cut short.
 #include "core/Sinais.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -52,6 +53,22 @@ TEST(SinaisTest, SighupAfterTheLogWasMovedStartsANewFileAndTheServerGoesOn)
     EXPECT_EQ(parada.get(), SIGTERM);
     SetLogFile(anterior);
     fs::remove_all(pasta);
+}
+
+// The watch over a stop cuts what holds it up, then ends the process past its deadline;
+// a second SIGTERM ends it at once. (Each in a child process, which it ends.)
+TEST(SinaisTest, AStopThatHangsIsCutShortAndEndedByItsDeadlineOrASecondSignal)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto paradaPresa = [](bool segundoSinal) {
+        const sigset_t sinais = BloqueiaSinais();
+        const TVigiaDeParada vigia(sinais, 100ms, [] { std::cerr << "interrompida" << std::endl; },
+                                   segundoSinal ? 60s : 500ms);
+        if (segundoSinal) kill(getpid(), SIGTERM);
+        std::this_thread::sleep_for(60s);  // the stop, held up
+    };
+    EXPECT_EXIT(paradaPresa(false), ::testing::ExitedWithCode(1), "interrompida.*the stop took too long");
+    EXPECT_EXIT(paradaPresa(true), ::testing::ExitedWithCode(1), "a second signal");
 }
 
 }  // namespace

@@ -43,38 +43,46 @@ void AddressConnections::Release(const std::string& key)
     if (it != held_.end() && --it->second == 0) held_.erase(it);
 }
 
-void IdleConnections::Enter(const std::shared_ptr<IdleMember>& member)
+void WaitingConnections::Unlist(WaitingMember& member)
 {
-    std::lock_guard lock(mutex_);
-    if (member->idlePlace_) members_.erase(*member->idlePlace_);
-    member->idlePlace_ = members_.insert(members_.end(), member);
+    if (!member.place_) return;
+    line_.erase(*member.place_);
+    member.place_.reset();
+    --counts_[static_cast<int>(member.stage_)];
 }
 
-void IdleConnections::Leave(IdleMember& member)
+void WaitingConnections::Enter(const std::shared_ptr<WaitingMember>& member, Stage stage)
 {
     std::lock_guard lock(mutex_);
-    if (!member.idlePlace_) return;
-    members_.erase(*member.idlePlace_);
-    member.idlePlace_.reset();
+    Unlist(*member);
+    member->place_ = line_.insert(line_.end(), member);
+    member->stage_ = stage;
+    ++counts_[static_cast<int>(stage)];
 }
 
-std::shared_ptr<IdleMember> IdleConnections::TakeIdlest()
+void WaitingConnections::Leave(WaitingMember& member)
 {
     std::lock_guard lock(mutex_);
-    for (auto it = members_.begin(); it != members_.end(); ++it) {
-        std::shared_ptr<IdleMember> member = it->lock();
+    Unlist(member);
+}
+
+std::optional<WaitingConnections::Taken> WaitingConnections::TakeFirst()
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& waiting : line_) {
+        std::shared_ptr<WaitingMember> member = waiting.lock();
         if (!member) continue;  // being destroyed: it leaves from its destructor
-        members_.erase(it);
-        member->idlePlace_.reset();
-        return member;
+        Unlist(*member);
+        const Stage stage = member->stage_;
+        return Taken{std::move(member), stage};
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-std::size_t IdleConnections::Count() const
+std::size_t WaitingConnections::Count(Stage stage) const
 {
     std::lock_guard lock(mutex_);
-    return members_.size();
+    return counts_[static_cast<int>(stage)];
 }
 
 }  // namespace vs::http

@@ -1,9 +1,9 @@
 #pragma once
 // What keeps one client from taking every connection slot: a count of the connections
-// each client address holds at once, and the connections that wait idle for a request
-// (kept alive between requests, or opened and not yet used), longest idle first, so
-// that when the slots run short the server closes one of those instead of refusing a
-// newcomer.
+// each client address holds at once, and the connections that wait for a request (kept
+// alive between requests, or opened and not yet used) or for the rest of its header, in
+// the order they began to, so that when the slots run short the server closes the one
+// that has waited longest instead of refusing a newcomer.
 
 #include <cstddef>
 #include <list>
@@ -50,38 +50,57 @@ private:
     std::unordered_map<std::string, std::size_t> held_;
 };
 
-// A connection that can be told to close while it waits for a request.
-class IdleMember {
+// A connection that can be told to close while it waits for a request or for the rest of
+// a request's header.
+class WaitingMember {
 public:
-    virtual ~IdleMember() = default;
-    // Closes the connection if it still waits for a request with nothing of one read;
-    // called from any thread.
-    virtual void CloseIfIdle() = 0;
+    enum class Stage { Idle, Header };
+
+    virtual ~WaitingMember() = default;
+    // Closes the connection if it is still at the stage it was taken at (with nothing of a
+    // request read, or with its header unfinished); called from any thread.
+    virtual void CloseForRoom(Stage taken) = 0;
 
 private:
-    friend class IdleConnections;
-    std::optional<std::list<std::weak_ptr<IdleMember>>::iterator> idlePlace_;  // guarded by the registry
+    friend class WaitingConnections;
+    // Guarded by the registry.
+    std::optional<std::list<std::weak_ptr<WaitingMember>>::iterator> place_;
+    Stage stage_ = Stage::Idle;
 };
 
-// The connections waiting for a request, in the order they began to wait.
-class IdleConnections {
+// The connections that may be closed to make room: those waiting idle for a request, and
+// those whose request's header is still coming (a client that sends it slowly holds its
+// slot no better than an idle one), in one line in the order they came to their stage.
+// The first in line is the one closed for a newcomer, whose own connection, just come, is
+// the last.
+class WaitingConnections {
 public:
-    void Enter(const std::shared_ptr<IdleMember>& member);
-    void Leave(IdleMember& member);
-    // Takes the longest-idle connection out of the registry; null when none waits.
-    std::shared_ptr<IdleMember> TakeIdlest();
-    std::size_t Count() const;
+    using Stage = WaitingMember::Stage;
+
+    // Puts the member at the end of the line, at `stage`.
+    void Enter(const std::shared_ptr<WaitingMember>& member, Stage stage);
+    void Leave(WaitingMember& member);
+    // Takes the first in line out of the registry; none when nobody waits.
+    struct Taken {
+        std::shared_ptr<WaitingMember> member;
+        Stage stage;
+    };
+    std::optional<Taken> TakeFirst();
+    std::size_t Count(Stage stage) const;
 
 private:
+    void Unlist(WaitingMember& member);  // under mutex_
+
     mutable std::mutex mutex_;
-    std::list<std::weak_ptr<IdleMember>> members_;
+    std::list<std::weak_ptr<WaitingMember>> line_;
+    std::size_t counts_[2] = {0, 0};  // by Stage
 };
 
 // What the server keeps of its connections by client.
 struct ClientSlots {
     explicit ClientSlots(std::size_t limitPerAddress) : perAddress(limitPerAddress) {}
     AddressConnections perAddress;
-    IdleConnections idle;
+    WaitingConnections waiting;
 };
 
 }  // namespace vs::http

@@ -152,16 +152,19 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
 }
 
 // One connection: reads a request, hands it to a worker, writes the answer, repeats.
-// While it waits for a request it is listed among the idle connections, which the server
-// may close when it runs short of slots. `lease` counts it for its client address; a
+// While it waits for a request, and from the request's first bytes until its header is
+// whole, it is listed among the waiting connections, which the server may close when it
+// runs short of slots. It waits for a request up to the read deadline; once one begins,
+// its header must be whole within the header deadline, and its body must come within the
+// read deadline after that. `lease` counts it for its client address; a
 // connection from a trusted proxy (`viaProxy`) is counted instead, request by request,
 // for the client the proxy names.
 // The connection is used by one thread at a time: its I/O thread while it reads and while
 // a quick or large answer goes out, the worker from the hand-off on. The worker writes an
 // answer that the socket takes at once itself, so the client has it without waiting for
-// the I/O thread; the next read starts on the I/O thread, which alone keeps the idle list
-// and the read deadline.
-class Connection : public IdleMember, public std::enable_shared_from_this<Connection> {
+// the I/O thread; the next read starts on the I/O thread, which alone keeps the lists of
+// waiting connections and the deadlines.
+class Connection : public WaitingMember, public std::enable_shared_from_this<Connection> {
 public:
     Connection(tcp::socket&& socket, const ServerOptions& options, const Handler& handler, const QuickHandler& quick,
                net::thread_pool& workers, ClientSlots& slots, AddressConnections::Lease lease, bool viaProxy)
@@ -174,16 +177,16 @@ public:
         beast::error_code ignored;
         stream_.socket().non_blocking(true, ignored);
     }
-    ~Connection() override { slots_.idle.Leave(*this); }
+    ~Connection() override { slots_.waiting.Leave(*this); }
 
-    void CloseIfIdle() override
+    void CloseForRoom(Stage taken) override
     {
-        net::post(stream_.get_executor(), [self = shared_from_this()] {
-            if (!self->awaitingRequest_ || self->buffer_.size() != 0 || self->parser_->got_some()) return;
-            // As when the read deadline passes: the read ends and the connection closes.
-            self->readTimedOut_ = true;
-            beast::error_code ignored;
-            self->stream_.socket().cancel(ignored);
+        net::post(stream_.get_executor(), [self = shared_from_this(), taken] {
+            if (!self->awaitingRequest_ || self->waitStage_ != taken) return;
+            // As when a deadline passes, the wait or the read ends; the connection closes
+            // unanswered, at once, so that its descriptor is soon free for the newcomer.
+            self->closedForRoom_ = true;
+            self->TimeOut();
         });
     }
 
@@ -204,22 +207,55 @@ private:
         parser_->header_limit(static_cast<std::uint32_t>(options_.headerLimit));
         parser_->body_limit(options_.bodyLimit);
         // The stream's own expiry would close the socket, leaving no way to answer 408:
-        // the deadline only cancels the read.
+        // the deadlines only cancel the wait or the read.
         stream_.expires_never();
         readTimedOut_ = false;
-        readTimer_.expires_after(options_.readTimeout);
-        readTimer_.async_wait([self = shared_from_this(), turn = readTurn_](beast::error_code ec) {
-            // A deadline that passed just as its request arrived: the connection may be
-            // in a worker's hands by now, and is no longer this timer's to touch.
-            if (ec || turn != self->readTurn_) return;
-            self->readTimedOut_ = true;
-            beast::error_code ignored;
-            self->stream_.socket().cancel(ignored);
-        });
         awaitingRequest_ = true;
-        slots_.idle.Enter(shared_from_this());
+        if (buffer_.size() != 0) return ReadHeader();  // the next request came with the last
+        Await(Stage::Idle, options_.readTimeout);
+        stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+            if (ec) return self->OnRead(ec);
+            self->ReadHeader();
+        });
+    }
+
+    void ReadHeader()
+    {
+        Await(Stage::Header, options_.headerTimeout);
         bhttp::async_read_header(stream_, buffer_, *parser_,
                                  [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+    }
+
+    // Lists the connection at `stage` among the waiting ones, and gives that stage `deadline`.
+    void Await(Stage stage, std::chrono::milliseconds deadline)
+    {
+        waitStage_ = stage;
+        slots_.waiting.Enter(shared_from_this(), stage);
+        SetDeadline(deadline);
+    }
+
+    void SetDeadline(std::chrono::milliseconds after)
+    {
+        readTimer_.expires_after(after);
+        readTimer_.async_wait([self = shared_from_this(), turn = ++deadlineTurn_](beast::error_code ec) {
+            // A deadline that passed just as its wait ended: the connection may be in a
+            // worker's hands by now, and is no longer this timer's to touch.
+            if (ec || turn != self->deadlineTurn_) return;
+            self->TimeOut();
+        });
+    }
+
+    void EndDeadline()
+    {
+        ++deadlineTurn_;
+        readTimer_.cancel();
+    }
+
+    void TimeOut()
+    {
+        readTimedOut_ = true;
+        beast::error_code ignored;
+        stream_.socket().cancel(ignored);
     }
 
     // A client that sent "Expect: 100-continue" waits for the interim answer before it
@@ -227,13 +263,14 @@ private:
     void OnHeader(beast::error_code ec)
     {
         awaitingRequest_ = false;
-        slots_.idle.Leave(*this);
+        slots_.waiting.Leave(*this);
         if (ec) return OnRead(ec);
+        SetDeadline(options_.readTimeout);  // for the body
         const auto& header = parser_->get();
         const auto expect = header[bhttp::field::expect];
         if (expect.empty() || header.version() < 11) return ReadBody();
         if (!beast::iequals(expect, "100-continue")) {
-            readTimer_.cancel();
+            EndDeadline();
             return DoWrite(ToMessage(ErrorPage(417, "O servidor só atende a expectativa 100-continue."), 11, false),
                            false);
         }
@@ -254,8 +291,7 @@ private:
 
     void OnRead(beast::error_code ec)
     {
-        ++readTurn_;
-        readTimer_.cancel();
+        EndDeadline();
         if (readTimedOut_ && ec) ec = beast::error::timeout;
         if (ec == bhttp::error::end_of_stream) return DoClose();
         if (ec) return AnswerReadError(ec);
@@ -285,7 +321,7 @@ private:
     // On the worker: the answer goes out from here when the socket takes it whole (the
     // usual case); the rest of a larger answer goes out from the I/O thread, which can
     // wait for the client. The next read starts on the I/O thread: a connection waiting
-    // for a request is listed among the idle ones, which the server may close from there.
+    // for a request is listed among the waiting ones, which the server may close from there.
     void Answer(bhttp::message_generator generator, bool keepAlive)
     {
         switch (WriteAtOnce(generator)) {
@@ -368,7 +404,7 @@ private:
             status = 431;
             text = "Os cabeçalhos do pedido são maiores do que o servidor aceita.";
         } else if (ec == beast::error::timeout) {
-            if (buffer_.size() == 0 && !parser_->got_some()) return DoClose();
+            if (closedForRoom_ || (buffer_.size() == 0 && !parser_->got_some())) return DoClose();
             status = 408;
             text = "O pedido não chegou a tempo.";
         } else if (ec.category() == bhttp::make_error_code(bhttp::error::bad_target).category()) {
@@ -403,9 +439,10 @@ private:
     beast::tcp_stream stream_;
     net::steady_timer readTimer_;
     bool readTimedOut_ = false;
-    // Counts the reads that completed: tells the deadline of an earlier read from the
-    // current one. Changed only on the I/O thread.
-    unsigned readTurn_ = 0;
+    bool closedForRoom_ = false;
+    // Counts the deadlines set: tells an earlier deadline from the current one. Changed
+    // only on the I/O thread.
+    unsigned deadlineTurn_ = 0;
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
     const ServerOptions& options_;
@@ -416,7 +453,8 @@ private:
     AddressConnections::Lease lease_;
     AddressConnections::Lease requestLease_;
     const bool viaProxy_;
-    bool awaitingRequest_ = false;
+    bool awaitingRequest_ = false;  // until its request's header is whole
+    Stage waitStage_ = Stage::Idle;  // while awaiting a request
 };
 
 // A connection past the cap: its request's header is read (briefly), answered 503 and
@@ -531,7 +569,7 @@ struct Server::Impl {
     }
 
     // A connection is served unless its client address holds as many as it may; up to
-    // the cap, or past it in the place of the longest-idle connection, which is closed.
+    // the cap, or past it in the place of a waiting connection, which is closed.
     // Refused ones are answered 503, a few at a time; past those closed at once.
     void Admit(tcp::socket socket)
     {
@@ -568,15 +606,16 @@ struct Server::Impl {
             ->Run();
     }
 
-    // Closes the connection that has waited longest for a request, so that a newcomer
-    // takes its place; false when none waits. The connections being closed still hold
+    // Closes the connection that has waited longest, idle for a request or on an
+    // unfinished header, so that a newcomer takes its place; false when none waits (every
+    // connection is busy with a request). The connections being closed still hold
     // their descriptors for a moment: at most as many as may be refused at once.
     bool MakeRoom()
     {
         if (open >= maxConnections + maxRefusing) return false;
-        const auto idlest = slots.idle.TakeIdlest();
-        if (!idlest) return false;
-        idlest->CloseIfIdle();
+        const auto taken = slots.waiting.TakeFirst();
+        if (!taken) return false;
+        taken->member->CloseForRoom(taken->stage);
         return true;
     }
 
@@ -657,6 +696,9 @@ void Server::Stop()
     if (!d.running) return;
     d.running = false;
     for (auto& context : d.contexts) context->stop();
+    // Requests handed to the workers and not yet begun are dropped (their connections
+    // close unanswered): only those running are waited for.
+    d.workers.stop();
     for (auto& thread : d.threads) thread.join();
     d.threads.clear();
     beast::error_code ec;
@@ -666,6 +708,11 @@ void Server::Stop()
 
 unsigned short Server::Port() const { return impl_->port; }
 
-Server::ConnectionCounts Server::Connections() const { return {impl_->open.load(), impl_->slots.idle.Count()}; }
+Server::ConnectionCounts Server::Connections() const
+{
+    const auto& waiting = impl_->slots.waiting;
+    return {impl_->open.load(), waiting.Count(WaitingConnections::Stage::Idle),
+            waiting.Count(WaitingConnections::Stage::Header)};
+}
 
 }  // namespace vs::http

@@ -4,9 +4,12 @@
 // that blocks (on the database, on a busy session) never stalls another connection.
 // Every read has a deadline; headers and bodies have size limits; a request the server
 // cannot read gets a 4xx answer before the connection closes, and an exception from
-// the handler a 500. Connections past `maxConnections` (lowered to fit under the
-// open-file limit, see FileLimit.h) get a 503 without reaching the handler, unless a
-// connection waits idle for a request: the longest idle is closed to make room. One
+// the handler a 500. A request's header must be whole within `headerTimeout` of its
+// first bytes, however slowly they trickle in. Connections past `maxConnections`
+// (lowered to fit under the open-file limit, see FileLimit.h) get a 503 without reaching
+// the handler, unless a connection waits idle for a request or for the rest of a
+// request's header: the one that has waited longest is closed to make room (a request
+// whose header has come is never closed for room). One
 // client address holds at most `connectionsPerAddress` (see ConnectionLimits.h). When
 // accept fails (out of descriptors) the server waits a moment before it tries again.
 // A quick handler may answer a request on the I/O thread itself, so that files and
@@ -37,7 +40,8 @@ struct ServerOptions {
     unsigned workerThreads = 16;
     std::size_t headerLimit = 16 * 1024;
     std::size_t bodyLimit = 1024 * 1024;
-    std::chrono::milliseconds readTimeout{30000};
+    std::chrono::milliseconds readTimeout{30000};  // waiting for a request; its body after its header
+    std::chrono::milliseconds headerTimeout{10000};  // a request's header, from its first bytes
     std::chrono::milliseconds writeTimeout{60000};
     // Reverse proxies whose X-Forwarded-For and X-Forwarded-Proto are believed.
     std::vector<std::string> trustedProxies;
@@ -62,15 +66,18 @@ public:
 
     // Binds and starts the threads; throws when the address cannot be bound.
     void Start();
-    // Stops accepting, closes the connections and joins every thread.
+    // Stops accepting and reading, drops the requests not yet begun, waits for those
+    // running, and joins every thread; the connections close with the server.
     void Stop();
     unsigned short Port() const;
 
     // The connections open now, and of them those waiting for a request (kept alive or
-    // not yet used): the ones that may be closed to make room.
+    // not yet used) and those reading a request's header: the ones that may be closed to
+    // make room.
     struct ConnectionCounts {
         std::size_t open = 0;
         std::size_t idle = 0;
+        std::size_t unfinished = 0;
         bool operator==(const ConnectionCounts&) const = default;
     };
     ConnectionCounts Connections() const;

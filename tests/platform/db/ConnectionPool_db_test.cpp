@@ -3,7 +3,8 @@
 // open, a borrower waits for a place and then gives up, a statement held up on the
 // server leaves its place to others (and when every connection is held up a borrower
 // fails at once), a session the server closed while idle is replaced unnoticed, and
-// sessions of other settings are kept apart.
+// sessions of other settings are kept apart; a pool interrupted for a stop cuts the
+// statements it lent and lends no more.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -236,6 +237,32 @@ TEST_F(ConnectionPoolTest, WhenEveryConnectionIsHeldUpABorrowerFailsAtOnce) {
     EXPECT_GT(Value(*borrower, "SELECT CONNECTION_ID()"), 0);
     borrower->Release();
     EXPECT_EQ(pool.OpenSessions(), 1u);
+}
+
+// A stopping process interrupts the pool: a statement waiting on the server fails at once,
+// its session is dropped, and nothing more is lent.
+TEST_F(ConnectionPoolTest, AnInterruptedPoolCutsTheStatementsItLentAndLendsNoMore) {
+    TConnectionPool pool(2, 10s);
+    const std::string lock = "'" + Database().Name() + "'";
+    EXPECT_EQ(Value(connection, "SELECT GET_LOCK(" + lock + ", 0)"), 1);
+    auto waiter = Pooled(pool);
+    auto waiting = std::async(std::launch::async, [&] {
+        return DatabaseErrorOf([&] { Value(*waiter, "SELECT GET_LOCK(" + lock + ", 30)"); });
+    });
+    // Released before the wait above is waited for, should a check fail.
+    const auto release = std::shared_ptr<void>(nullptr, [&](void*) { Value(connection, "SELECT RELEASE_LOCK(" + lock + ")"); });
+    const std::string waiters = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE STATE = 'User lock' AND DB = '" +
+                                Database().Name() + "'";
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (Value(connection, waiters) == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+
+    pool.Interrupt();
+    ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready) << "the statement waits on";
+    EXPECT_NE(waiting.get(), "(no error)") << "the cut statement fails";
+    waiter->Release();
+    EXPECT_EQ(pool.OpenSessions(), 0u);
+    auto borrower = Pooled(pool);
+    EXPECT_EQ(DatabaseErrorOf([&] { borrower->Connect(); }), "O servidor está sendo encerrado.");
 }
 
 TEST_F(ConnectionPoolTest, ASessionTheServerClosedWhileIdleIsReplacedUnnoticed) {

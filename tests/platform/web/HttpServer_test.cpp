@@ -1,6 +1,6 @@
 // The HTTP server: answers written by the workers, its I/O threads, and under pressure its
-// cap on connections, the connections of one client, idle connections that make room, a
-// low open-file limit and a run out of descriptors.
+// cap on connections, the connections of one client, idle connections and slow headers that
+// make room, the header deadline, a low open-file limit and a run out of descriptors.
 #include "platform/web/http/HttpServer.h"
 
 #include <arpa/inet.h>
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -158,6 +159,29 @@ TEST(FileLimitTest, UnderALowLimitTheServerStillServesManyConnections)
     EXPECT_EQ(HttpGet(child.Port(), "/").status, 200u);
     EXPECT_NE(child.Log().find("http: at most 88 connections at once, under the open-file limit of 256"), std::string::npos)
         << child.Log();
+}
+
+// Under a low open-file limit, slow headers from many addresses take every slot again and
+// again, and a new client is still served: the connection longest on an unfinished header
+// makes room for it.
+TEST(FileLimitTest, UnderALowLimitSlowHeadersFromManyAddressesLeaveRoomForANewClient)
+{
+    const TChildServer child("ulimit -n 256");  // 88 connections
+    ASSERT_NE(child.Port(), 0) << child.Log();
+    std::vector<std::unique_ptr<TRawConnection>> slow;
+    for (int i = 0; i < 120; ++i) {
+        slow.push_back(std::make_unique<TRawConnection>(child.Port(), "127.0.0." + std::to_string(10 + i % 10)));
+        slow.back()->Send("GET /vsweb.js HTTP/1.1\r\nHost: 127.0.0.1\r\n");  // and nothing more
+    }
+    // Such a burst may outrun the closing of the connections that make room for it: the
+    // newcomer comes once the server has closed those (none more for 100 ms).
+    long closed = 0;
+    for (int i = 0, still = 0; i < 500 && still < 5; ++i, std::this_thread::sleep_for(20ms)) {
+        const long now = std::count_if(slow.begin(), slow.end(), [](auto& c) { return c->Closed(); });
+        still = now > 0 && now == closed ? still + 1 : 0;
+        closed = now;
+    }
+    EXPECT_EQ(HttpGet(child.Port(), "/").status, 200u) << child.Log();
 }
 
 TEST(FileLimitTest, TheSoftLimitIsRaisedToTheHardOne)
@@ -437,4 +461,70 @@ TEST(HttpServerTest, WhenSlotsRunShortTheLongestIdleConnectionMakesRoom)
     gate.Open();
     EXPECT_EQ(newer->Read().status, 200u);
     EXPECT_EQ(busy.Read().status, 200u);
+}
+
+// A request's header must be whole within the header deadline of its first bytes, however
+// slowly they trickle in; a connection may wait for its request, and a body come, up to the
+// (longer) read deadline.
+TEST(HttpServerTest, AHeaderMustArriveWholeWithinItsDeadlineHoweverItTrickles)
+{
+    auto server = StartServer([](http::ServerOptions& o) {
+        o.headerTimeout = 400ms;
+        o.readTimeout = 10s;
+    });
+    auto kept = Served(server->Port());  // waits for its next request from now on
+    TRawConnection header(server->Port());
+    TRawConnection body(server->Port());
+    header.Send("GET / HTTP/1.1\r\n");
+    body.Send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\n");
+    std::thread trickle([&] {  // a line, and a byte of the body, every 100 ms for a second
+        for (int i = 0; i < 10; ++i) {
+            std::this_thread::sleep_for(100ms);
+            header.Send("X-Linha-" + std::to_string(i) + ": a\r\n");
+            body.Send("b");
+        }
+        header.Send("\r\n");
+    });
+    const auto tooSlow = header.Read();
+    trickle.join();
+    EXPECT_EQ(tooSlow.status, 408u);
+    EXPECT_EQ(body.Read().status, 200u);
+    kept->Send(kGet);
+    EXPECT_EQ(kept->Read().status, 200u);
+}
+
+// A connection whose header trickles in holds its slot no better than an idle one: when the
+// slots run short, the one that has waited longest, idle or on an unfinished header, is
+// closed for a newcomer; requests whose header has come are served.
+TEST(HttpServerTest, WhenSlotsRunShortTheLongestWaitingIdleOrOnAHeaderMakesRoom)
+{
+    TGate gate;
+    auto server = StartServer([](http::ServerOptions& o) { o.maxConnections = 4; },
+                              [&gate](const http::Request& request) { return gate.Handle(request); });
+    const auto opener = std::shared_ptr<void>(nullptr, [&gate](void*) { gate.Open(); });
+    auto idle = Served(server->Port());
+    ASSERT_TRUE(Holds(*server, {.open = 1, .idle = 1}));
+    TRawConnection slowest(server->Port());
+    slowest.Send("GET / HTTP/1.1\r\n");
+    ASSERT_TRUE(Holds(*server, {.open = 2, .idle = 1, .unfinished = 1}));
+    TRawConnection slow(server->Port());
+    slow.Send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+    ASSERT_TRUE(Holds(*server, {.open = 3, .idle = 1, .unfinished = 2}));
+    const std::string wait = "GET /espera HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    TRawConnection busy(server->Port());
+    busy.Send(wait);
+    ASSERT_TRUE(gate.WaitFor(1));
+
+    TRawConnection newcomer(server->Port());  // stays, busy
+    newcomer.Send(wait);
+    ASSERT_TRUE(gate.WaitFor(2));
+    idle->Send(kGet);
+    EXPECT_EQ(idle->Read().status, 0u) << "the idle one had waited longest";
+    ASSERT_TRUE(Holds(*server, {.open = 4, .unfinished = 2}));
+    EXPECT_EQ(HttpGet(server->Port(), "/").status, 200u);
+    EXPECT_EQ(slowest.Read().status, 0u) << "then the one longest on its header";
+    EXPECT_TRUE(Holds(*server, {.open = 3, .unfinished = 1})) << "the other stays";
+    gate.Open();
+    EXPECT_EQ(busy.Read().status, 200u);
+    EXPECT_EQ(newcomer.Read().status, 200u);
 }

@@ -1,10 +1,13 @@
 #include "HttpTestClient.h"
 
+#include <sys/socket.h>
+
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <cerrno>
 
 namespace vs::test {
 
@@ -192,5 +195,12 @@ void TRawConnection::Send(const std::string& raw)
 }
 
 THttpResult TRawConnection::Read() { return ReadResult(impl_->socket, impl_->buffer, false); }
+
+bool TRawConnection::Closed()
+{
+    char byte = 0;
+    const auto peeked = ::recv(impl_->socket.native_handle(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
 
 }  // namespace vs::test

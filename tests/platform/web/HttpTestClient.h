@@ -3,6 +3,7 @@
 // for requests a browser would never send. Like a browser, it keeps the cookies that
 // the server sets (in a jar: a shared one unless the call names another, so a second
 // jar is a second browser) and sends back those whose path the address falls under.
+// `from`: the local address to connect from (any of 127.0.0.0/8); empty: any.
 
 #include <map>
 #include <memory>
@@ -41,7 +42,6 @@ private:
 // The jar the calls use when they name none.
 TCookieJar& SharedCookieJar();
 
-// `from`: the local address to connect from (any of 127.0.0.0/8); empty: any.
 THttpResult HttpGet(unsigned short port, const std::string& target, TCookieJar& jar = SharedCookieJar(),
                     const std::string& from = "");
 THttpResult HttpHead(unsigned short port, const std::string& target, TCookieJar& jar = SharedCookieJar());
@@ -66,6 +66,8 @@ public:
     void Send(const std::string& raw);
     // Reads one response (an interim 1xx one included); status 0 when the server closed.
     THttpResult Read();
+    // Whether the server has closed the connection (nothing more to read), without waiting.
+    bool Closed();
 
 private:
     struct TImpl;

@@ -199,6 +199,26 @@ TEST_F(WebServerTest, AFullStoreEndsTheIdlestSessionNobodySignedInToForANewVisit
     EXPECT_EQ(HttpGet(port, "/").status, 302u);
 }
 
+// A visitor whose address holds one session nobody signed in to keeps it (he is typing
+// into its sign-in page) while floods from other addresses fill the store again and again.
+TEST_F(WebServerTest, AFullStoreKeepsTheVisitorsSessionWhileOtherAddressesFloodIt)
+{
+    StartServer([](TWebServerOptions& o) {
+        o.maxSessions = 6;
+        o.newSessionsPerMinute = 0;
+    });
+    const TPage visitor = NewPage();  // from 127.0.0.1
+    std::string flood;
+    for (int i = 0; i < 10; ++i) flood += "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        TRawConnection connection(port, from);
+        connection.Send(flood);
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(connection.Read().status, 302u) << from;
+    }
+    EXPECT_EQ(server->SessionCount(), 6u);
+    EXPECT_EQ(EventJson(visitor, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
+}
+
 TEST_F(WebServerTest, OneAddressStartsOnlySoManySessionsAMinute)
 {
     StartServer([](TWebServerOptions& o) { o.newSessionsPerMinute = 3; });
@@ -561,12 +581,18 @@ TEST_F(WebServerTest, BadInputGetsAClear4xxAndTheSessionStaysUsable)
     EXPECT_EQ(reply["updates"].back()["text"], "Olá, Ana <b>");
 }
 
-TEST_F(WebServerTest, ARequestThatStallsPastTheReadDeadlineGets408)
+TEST_F(WebServerTest, ARequestThatStallsPastItsDeadlineGets408)
 {
-    StartServer([](TWebServerOptions& o) { o.readTimeout = 300ms; });
-    const auto stalled = HttpRaw(port, "GET / HTTP/1.1\r\nHost: x\r\n");  // the headers never end
-    EXPECT_EQ(stalled.status, 408u);
-    EXPECT_EQ(stalled.Header("connection"), "close");
+    StartServer([](TWebServerOptions& o) {
+        o.headerTimeout = 300ms;  // for the header, from its first bytes
+        o.readTimeout = 300ms;    // for the body, after the header
+    });
+    for (const char* stalled : {"GET / HTTP/1.1\r\nHost: x\r\n",  // the headers never end
+                                "POST /vsweb.js HTTP/1.1\r\nHost: x\r\nContent-Length: 10\r\n\r\nmetade"}) {
+        const auto answer = HttpRaw(port, stalled);
+        EXPECT_EQ(answer.status, 408u) << stalled;
+        EXPECT_EQ(answer.Header("connection"), "close");
+    }
     EXPECT_EQ(HttpGet(port, "/vsweb.js").status, 200u);  // the server goes on
 }
 
