@@ -1,6 +1,7 @@
 // HTTP tests against the real server on an ephemeral port, with the test forms.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -81,7 +82,8 @@ protected:
                         "vs_track=" + page.track + Seq() + "&vs_control=" + control + "&vs_event=" + event + fields);
     }
 
-    // The next event's sequence number as a field: always above the ones sent before.
+    // The next event's sequence number as a field: above the ones taken before, and never
+    // the same twice when events go out from several threads at once.
     std::string Seq() { return "&vs_seq=" + std::to_string(++sequence); }
 
     json EventJson(const TPage& page, const std::string& control, const std::string& event, const std::string& fields = "")
@@ -94,7 +96,7 @@ protected:
 
     std::unique_ptr<TWebServer> server;
     unsigned short port = 0;
-    unsigned long long sequence = 0;
+    std::atomic<unsigned long long> sequence = 0;
 };
 
 }  // namespace
