@@ -29,7 +29,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -68,16 +67,6 @@ struct TOpcoes {
     int enderecos = 0;  // > 0: the full-store flood from that many addresses
     int limite = 10000;  // the server's max_sessoes
 };
-
-long MemoriaResidenteKb(int pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string linha;
-    while (std::getline(status, linha))
-        if (linha.rfind("VmRSS:", 0) == 0)
-            return std::stol(linha.substr(6));
-    throw std::runtime_error("the server (pid " + std::to_string(pid) + ") is gone");
-}
 
 // The highest resident memory and database connection count seen, every 100 ms.
 class TAmostrador {
