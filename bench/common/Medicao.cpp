@@ -84,6 +84,16 @@ TUsoProcesso UsoDoProcesso(int pid)
     return uso;
 }
 
+long MemoriaResidenteKb(int pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string linha;
+    while (std::getline(status, linha))
+        if (linha.rfind("VmRSS:", 0) == 0)
+            return std::stol(linha.substr(6));
+    throw std::runtime_error("the server (pid " + std::to_string(pid) + ") is gone");
+}
+
 TMedida Resume(std::vector<double> latencias, double segundos)
 {
     TMedida medida;

@@ -41,6 +41,9 @@ struct TUsoProcesso {
 };
 TUsoProcesso UsoDoProcesso(int pid);
 
+// The resident memory of process `pid` now, in KB; throws when the process is gone.
+long MemoriaResidenteKb(int pid);
+
 // `valor` with `casas` decimals.
 std::string Numero(double valor, int casas);
 

@@ -7,6 +7,10 @@
 //
 //   bench_editor --http HOST:PORT [--pid PID] [--sessoes 16] [--segundos 10]
 //                [--usuario admin --senha admin123]
+//   bench_editor --http HOST:PORT --pid PID --rajada 300 [--ocioso 150] [--sessoes 16]
+//
+// The second form measures the server's resident memory instead: through a burst of
+// opens of the NCM with the most rules and the quiet after it (MedeMemoria).
 //
 // The database comes from VS_BENCH_DB_* (bench/lists/base.sh env); HOST:PORT is a
 // running server on it, PID that server's process, whose CPU time per open is then
@@ -24,6 +28,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AberturaDireta.h"
@@ -46,6 +51,8 @@ struct TOpcoes {
     int segundos = 10;
     std::string usuario = "admin";
     std::string senha = "admin123";
+    int rajada = 0;   // > 0: the resident memory through a burst of that many seconds
+    int ocioso = 150;  // and the quiet seconds after it
 };
 
 struct TNCM {
@@ -228,6 +235,33 @@ std::vector<TResultado> MedeEmRodadas(std::vector<TForma>& formas, const TOpcoes
     return resultados;
 }
 
+// The server's resident memory through a burst and the quiet after it: the sessions open
+// the NCM with the most rules one open after another for `rajada` seconds, then send
+// nothing for `ocioso` seconds; a row every 10 s.
+void MedeMemoria(const TOpcoes& opcoes, const TNCM& ncm)
+{
+    using Relogio = std::chrono::steady_clock;
+    const auto mb = [&] { return Numero(static_cast<double>(MemoriaResidenteKb(opcoes.pid)) / 1024.0, 0); };
+    TForma forma = FormaHttp(ncm, opcoes);
+    const std::string inicial = mb();
+    std::cout << "| s | phase | resident MB |\n|---:|---|---:|\n| 0 | start | " << inicial << " |\n" << std::flush;
+    const auto inicio = Relogio::now();
+    std::thread amostrador([&] {
+        for (int s = 10; s <= opcoes.rajada + opcoes.ocioso; s += 10) {
+            std::this_thread::sleep_until(inicio + std::chrono::seconds(s));
+            std::cout << "| " << s << " | " << (s <= opcoes.rajada ? "burst" : "quiet") << " | " << mb() << " |\n"
+                      << std::flush;
+        }
+    });
+    const auto latencias = Latencias(opcoes.sessoes, std::chrono::seconds(0), opcoes.rajada, forma.executa, forma.depois);
+    const std::string aoFim = mb();
+    amostrador.join();
+    const TMedida medida = Resume(latencias, opcoes.rajada);
+    std::cout << "\n" << ncm.codigo << ", " << opcoes.sessoes << " sessions: " << Numero(medida.porSegundo, 1)
+              << " opens/s (p50 " << Numero(medida.p50, 1) << " ms); resident " << inicial << " MB at the start, "
+              << aoFim << " MB at the burst's end, " << mb() << " MB after " << opcoes.ocioso << " s of quiet\n";
+}
+
 bool LeOpcoes(int argc, char** argv, TOpcoes& opcoes)
 {
     for (int i = 1; i < argc; ++i) {
@@ -246,11 +280,15 @@ bool LeOpcoes(int argc, char** argv, TOpcoes& opcoes)
             opcoes.usuario = argv[++i];
         } else if (a == "--senha" && temValor) {
             opcoes.senha = argv[++i];
+        } else if (a == "--rajada" && temValor) {
+            opcoes.rajada = std::stoi(argv[++i]);
+        } else if (a == "--ocioso" && temValor) {
+            opcoes.ocioso = std::stoi(argv[++i]);
         } else {
             return false;
         }
     }
-    return opcoes.httpPorta != 0;
+    return opcoes.httpPorta != 0 && (opcoes.rajada == 0 || opcoes.pid != 0);
 }
 
 int Principal(int argc, char** argv)
@@ -258,7 +296,7 @@ int Principal(int argc, char** argv)
     TOpcoes opcoes;
     if (!LeOpcoes(argc, argv, opcoes)) {
         std::cerr << "usage: bench_editor --http HOST:PORT [--pid PID] [--sessoes N] [--segundos S]"
-                     " [--usuario ID --senha SENHA]\n";
+                     " [--usuario ID --senha SENHA] [--rajada S [--ocioso S] (with --pid)]\n";
         return 2;
     }
     const TBanco banco = BancoDoAmbiente();
@@ -266,6 +304,10 @@ int Principal(int argc, char** argv)
     Conecta(conexao, banco);
     TZQuery query(&conexao);
     const std::vector<TNCM> ncms = NCMsMedidos(query);
+    if (opcoes.rajada > 0) {
+        MedeMemoria(opcoes, ncms.front());
+        return 0;
+    }
 
     std::cout << "| NCM (rules, page) | app opens/s | p50 ms | p99 ms | app CPU ms/open | floor opens/s | p50 ms | "
                  "p99 ms | floor client CPU ms/open | app / floor |\n"

@@ -33,7 +33,6 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -75,16 +74,6 @@ struct TOpcoes {
     int adivinhos = 0;   // > 0: the sign-in flood with that many guessers
     std::string base;    // the application's database, for the sign-in flood
 };
-
-long MemoriaResidenteKb(int pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string linha;
-    while (std::getline(status, linha))
-        if (linha.rfind("VmRSS:", 0) == 0)
-            return std::stol(linha.substr(6));
-    throw std::runtime_error("the server (pid " + std::to_string(pid) + ") is gone");
-}
 
 // The highest resident memory and database connection count seen, every 100 ms.
 class TAmostrador {

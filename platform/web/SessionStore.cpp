@@ -193,16 +193,17 @@ void TSessionStore::ReapExpired()
     }
 }
 
-void TSessionStore::StartReaper(std::chrono::milliseconds interval)
+void TSessionStore::StartReaper(std::chrono::milliseconds interval, std::function<void()> afterRound)
 {
     stopping_ = false;
-    reaper_ = std::thread([this, interval] {
+    reaper_ = std::thread([this, interval, afterRound = std::move(afterRound)] {
         std::unique_lock lock(reaperMutex_);
         while (!stopping_) {
             reaperWake_.wait_for(lock, interval, [this] { return stopping_; });
             if (stopping_) break;
             lock.unlock();
             ReapExpired();
+            if (afterRound) afterRound();
             lock.lock();
         }
     });

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -132,7 +133,9 @@ public:
 
     // Frees the sessions idle longer than the time-out that no request holds.
     void ReapExpired();
-    void StartReaper(std::chrono::milliseconds interval);
+    // Frees the expired sessions every `interval` on a thread of its own, and after each
+    // round calls `afterRound` (when given) on that thread.
+    void StartReaper(std::chrono::milliseconds interval, std::function<void()> afterRound = {});
     void StopReaper();
     // Frees every session (at shutdown).
     void EndAll();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/web/IWApplication.h"
+#include "platform/web/IdleWatch.h"
 #include "platform/web/WebDispatcher.h"
 #include "platform/web/http/HttpServer.h"
 
@@ -17,6 +18,7 @@ struct TWebServer::TImpl {
     std::unique_ptr<TSessionStore> store;
     std::unique_ptr<TWebDispatcher> dispatcher;
     std::unique_ptr<http::Server> http;
+    TIdleWatch idle;
 };
 
 TWebServer::TWebServer(std::unique_ptr<TIWServerControllerBase> controller, TFormFactory mainForm,
@@ -86,11 +88,24 @@ void TWebServer::Start()
     httpOptions.maxConnections = d.options.maxConnections;
     httpOptions.connectionsPerAddress = d.options.connectionsPerAddress;
     auto* dispatcher = d.dispatcher.get();
+    auto* idle = &d.idle;
     d.http = std::make_unique<http::Server>(
-        httpOptions, [dispatcher](const http::Request& request) { return dispatcher->Handle(request); },
-        [dispatcher](const http::Request& request) { return dispatcher->HandleQuick(request); });
+        httpOptions,
+        [dispatcher, idle](const http::Request& request) {
+            TIdleWatch::TRequest counted(*idle);
+            return dispatcher->Handle(request);
+        },
+        [dispatcher, idle](const http::Request& request) {
+            TIdleWatch::TRequest counted(*idle);
+            return dispatcher->HandleQuick(request);
+        });
     d.http->Start();
-    d.store->StartReaper(d.options.reaperInterval);
+    std::function<void()> afterRound;
+    if (d.options.onIdle)
+        afterRound = [idle, onIdle = d.options.onIdle] {
+            if (idle->Round()) onIdle();
+        };
+    d.store->StartReaper(d.options.reaperInterval, std::move(afterRound));
 }
 
 void TWebServer::Stop()

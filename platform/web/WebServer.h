@@ -3,9 +3,11 @@
 // thread, and the dispatcher that turns requests into draws, asynchronous events,
 // named callbacks and static files. Start() checks every form before it listens: the
 // main form and `extraForms` are built once, so that a form text naming an unknown
-// handler stops the start with the names in the message.
+// handler stops the start with the names in the message. The reaper's thread also tells
+// the application when the server has gone quiet (`onIdle`).
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,10 @@ struct TWebServerOptions {
     bool alwaysSecure = false;  // the users reach the server over HTTPS only
     std::size_t maxConnections = 10000;  // open at once, lowered under the open-file limit; past it 503
     std::size_t connectionsPerAddress = 256;  // open at once from one client address; 0: no limit
+    // Called on the reaper's thread when the server has gone quiet: a whole reaper
+    // interval with no request begun, ended or in progress, after it served some. Once
+    // per quiet spell (see IdleWatch.h); it must not throw.
+    std::function<void()> onIdle;
 };
 
 class TWebServer {

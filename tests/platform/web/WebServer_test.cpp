@@ -1,8 +1,10 @@
 // HTTP tests against the real server on an ephemeral port, with the test forms.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -81,7 +83,8 @@ protected:
                         "vs_track=" + page.track + Seq() + "&vs_control=" + control + "&vs_event=" + event + fields);
     }
 
-    // The next event's sequence number as a field: always above the ones sent before.
+    // The next event's sequence number as a field: above the ones taken before, and never
+    // the same twice when events go out from several threads at once.
     std::string Seq() { return "&vs_seq=" + std::to_string(++sequence); }
 
     json EventJson(const TPage& page, const std::string& control, const std::string& event, const std::string& fields = "")
@@ -94,7 +97,7 @@ protected:
 
     std::unique_ptr<TWebServer> server;
     unsigned short port = 0;
-    unsigned long long sequence = 0;
+    std::atomic<unsigned long long> sequence = 0;
 };
 
 }  // namespace
@@ -499,6 +502,39 @@ TEST_F(WebServerTest, ExpiredSessionsAreFreedByTheReaperAndRestarted)
     EXPECT_NE(restarted.Header("location"), page.url);
     Draw(restarted.Header("location"));
     EXPECT_EQ(TWebProbe::sessionsCreated, 2);
+}
+
+// The reaper's thread tells the application once when the server has gone quiet (where it
+// gives freed memory back): not before it served anything, not while a request runs, and
+// again after new requests.
+TEST_F(WebServerTest, TheReaperTellsOnceWhenTheServerHasGoneQuiet)
+{
+    const auto told = std::make_shared<std::atomic<int>>(0);  // outlives the test's server
+    StartServer([&](TWebServerOptions& o) {
+        o.reaperInterval = 20ms;
+        o.onIdle = [told] { ++*told; };
+    });
+    const auto toldAtLast = [&](int times) {
+        for (auto waited = 0ms; *told < times && waited < 5s; waited += 10ms) std::this_thread::sleep_for(10ms);
+        return told->load();
+    };
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(*told, 0);
+    const TPage page = NewPage();
+    EXPECT_EQ(toldAtLast(1), 1);
+
+    TWebProbe::holdSlowEvents = true;
+    auto slow = std::async(std::launch::async, [&] { return Event(page, "BTNLENTO", "click").status; });
+    while (TWebProbe::eventsRunning == 0) std::this_thread::yield();
+    // (A round may have come while the event waited for a worker, before it ran.)
+    const int before = *told;
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(*told, before) << "a request was running";
+    TWebProbe::holdSlowEvents = false;
+    EXPECT_EQ(slow.get(), 200u);
+    EXPECT_EQ(toldAtLast(before + 1), before + 1);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(*told, before + 1) << "once per quiet spell";
 }
 
 TEST_F(WebServerTest, TerminateEndsTheSessionAtTheEndOfTheRequest)
