@@ -23,6 +23,7 @@
 #include "core/Navegacao.h"
 #include "core/ServerController.h"
 #include "core/Sinais.h"
+#include "core/VezesDeVerificacao.h"
 #include "pages/Paginas.h"
 #include "platform/web/WebLog.h"
 #include "platform/web/WebRegistry.h"
@@ -125,6 +126,8 @@ int main(int argc, char** argv)
         // database then have their statements cut, and whatever still holds the stop up
         // is not waited for.
         const vs::TVigiaDeParada vigia(signals, kEsperaPedidos, [] { vs::PoolDeConexoes().Interrupt(); }, kPrazoParada);
+        // Sign-ins waiting for a password check would otherwise each run theirs first.
+        vs::VezesDeVerificacao().Encerra();
         server.Stop();
     } catch (const std::exception& e) {
         std::cerr << "vendrasol: " << e.what() << "\n";

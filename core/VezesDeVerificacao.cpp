@@ -34,6 +34,7 @@ void TVezesDeVerificacao::Entra(const std::string& endereco)
 {
     const std::string cliente = http::ClientKey(endereco);
     std::unique_lock lock(Mutex_);
+    if (Encerrado_) throw ESenhaOcupada();
     TCliente& dados = Clientes_[cliente];
     if (EmUso_ < Regras_.Simultaneas) {  // then nobody waits: a freed turn is handed on at once
         ++EmUso_;
@@ -70,6 +71,21 @@ void TVezesDeVerificacao::Sai(const std::string& endereco)
         Esquece(cliente);
     }
     ChamaProximos();
+}
+
+void TVezesDeVerificacao::Encerra()
+{
+    std::lock_guard lock(Mutex_);
+    Encerrado_ = true;
+    for (const std::string& cliente : Ordem_) {
+        for (TPedido* pedido : Clientes_.at(cliente).Fila) {
+            pedido->Estado = TEstado::Recusado;  // told under the lock, as in Lugar
+            pedido->Sinal.notify_one();
+        }
+        Clientes_.at(cliente).Fila.clear();
+    }
+    Ordem_.clear();
+    NaFila_ = 0;
 }
 
 std::size_t TVezesDeVerificacao::Esperando() const

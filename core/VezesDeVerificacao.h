@@ -21,6 +21,8 @@
 //   been handed on for `Espera` (and it has waited that long). A full line thus goes
 //   round however slow the checks are, while checks that stall (a machine out of memory)
 //   do not hold the waiting worker threads.
+// - Once the server stops (`Encerra`), the checks waiting are refused at once and so is
+//   every check asked for after: the stop waits for the running ones only.
 //
 // A refusal throws ESenhaOcupada. An address holds an entry only while it has a check
 // running or waiting, so a flood of ever new addresses keeps no more than the line and
@@ -60,6 +62,8 @@ public:
     // when refused.
     void Entra(const std::string& endereco);
     void Sai(const std::string& endereco);
+    // Refuses the checks waiting and every one asked for from now on.
+    void Encerra();
     std::size_t Esperando() const;
 
 private:
@@ -87,6 +91,7 @@ private:
     TRegrasVerificacao Regras_;
     std::chrono::steady_clock::time_point UltimaChamada_{};  // the last turn handed on
     unsigned EmUso_ = 0;
+    bool Encerrado_ = false;
     std::size_t NaFila_ = 0;
     std::unordered_map<std::string, TCliente> Clientes_;  // running or waiting
     std::deque<std::string> Ordem_;                       // the clients waiting, in line

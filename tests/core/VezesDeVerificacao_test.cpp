@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <list>
 #include <mutex>
@@ -69,6 +70,13 @@ public:
         alvo->fim.release();
         Ate([alvo] { return alvo->saiu.load(); });
         Ate([this] { return servidos_.size() + recusados_.size() + vezes_.Esperando() == pedidos_; });
+    }
+
+    // Stops the turns, once the checks waiting have been told.
+    void Encerra()
+    {
+        vezes_.Encerra();
+        Ate([this] { return servidos_.size() + recusados_.size() == pedidos_; });
     }
 
     std::vector<std::string> Servidos()
@@ -226,6 +234,23 @@ TEST(VezesDeVerificacaoTest, AWaitThatRunsOutIsRefusedAndForgotten)
     vezes.Sai("10.0.0.1");
     EXPECT_NO_THROW(vezes.Entra("10.0.0.2"));
     vezes.Sai("10.0.0.2");
+}
+
+// At the stop the checks waiting are refused at once, as is every check asked for after;
+// the running one ends as usual.
+TEST(VezesDeVerificacaoTest, AtTheStopTheChecksWaitingAndTheNewOnesAreRefused)
+{
+    TVerificacoes v({.Simultaneas = 1, .Espera = 30s});
+    for (const char* endereco : {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.2"}) v.Pede(endereco);
+    v.Encerra();
+    std::vector<std::string> recusados = v.Recusados();
+    std::ranges::sort(recusados);
+    EXPECT_EQ(recusados, (std::vector<std::string>{"10.0.0.2", "10.0.0.2", "10.0.0.3"}));
+    EXPECT_EQ(v.Esperando(), 0u);
+    v.Pede("10.0.0.4");
+    EXPECT_EQ(v.Recusados().back(), "10.0.0.4");
+    v.Termina("10.0.0.1");
+    EXPECT_EQ(v.Servidos(), std::vector<std::string>{"10.0.0.1"});
 }
 
 }  // namespace
