@@ -189,6 +189,8 @@ test('the editor fits a 390 px phone and a 1366 px laptop', async () => {
     });
     await livre(page);
     await page.$eval('#BTNSALVAR', (botao) => botao.click());
+    // The field has had the focus since it was filled: wait for the server's refusal.
+    await livre(page);
     await page.waitForFunction(() => document.activeElement.id === 'EDTMUN_CODIGO');
     const barra = await retangulo(page, '.main-header');
     assert.ok((await retangulo(page, '#EDTMUN_CODIGO')).top >= barra.bottom, `${largura} px: the field under the top bar`);
