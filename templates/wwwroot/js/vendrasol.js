@@ -3,8 +3,8 @@
  *
  * SetaCrud and AbreMenu talk to the server through the hidden pair IWACAO (an edit that
  * takes the action text) and IWBTNACAO (the button whose click sends it). Aguarde shows
- * and hides the wait overlay. VsCampoDocumento makes an edit take a CPF or CNPJ as its
- * digits. The rest sets the libraries' defaults, drives the side menu and names the
+ * and hides the wait overlay. VsCampoDocumento makes an edit take a CPF, a CNPJ or a
+ * telephone number as its digits. The rest sets the libraries' defaults, drives the side menu and names the
  * lists' cells for their narrow layout. Loaded after jQuery, Bootstrap and
  * the plug-ins, before the page's own scripts.
  */
@@ -351,11 +351,12 @@
 
   /* ---------- document numbers ---------- */
 
-  // An edit of a CPF or CNPJ takes one typed, pasted or dropped as the lists show it
-  // ("17.674.936/0001-09") as its digits: the dots, slash, hyphen and blanks are dropped
-  // before the text goes in, so the edit's length limit counts digits only (the browser
-  // would cut the pasted text at the limit first, and the last digits with it).
-  var SEPARADORES_DOCUMENTO = /[.\/\-\s]/g;
+  // An edit of a CPF, a CNPJ or a telephone number takes one typed, pasted or dropped as
+  // the lists show it ("17.674.936/0001-09", "(31)3536-8615") as its digits: the dots,
+  // slash, hyphen, parentheses and blanks are dropped before the text goes in, so the
+  // edit's length limit counts digits only (the browser would cut the pasted text at the
+  // limit first, and the last digits with it).
+  var SEPARADORES_DOCUMENTO = /[.\/\-\s()]/g;
   var INSERCOES = ['insertText', 'insertFromPaste', 'insertFromDrop', 'insertReplacementText'];
 
   window.VsCampoDocumento = function (id) {

@@ -107,7 +107,7 @@ test('an invalid CNPJ is refused with its message on its group', async () => {
 // The browser cuts a pasted text at the edit's 14 characters before any script sees it:
 // the punctuation must go first. Subscriber 17, a person whose record the editor accepts
 // as loaded, takes a company's number.
-test('a CPF/CNPJ pasted or typed as the lists show it is taken whole as its digits', async () => {
+test('a CPF/CNPJ or telephone pasted or typed as the lists show it is taken whole as its digits', async () => {
   await browser.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: app.base });
   const page = await browser.newPage();
   page.on('dialog', (dialog) => dialog.dismiss());  // a browser alert here is a failure of its own
@@ -136,6 +136,12 @@ test('a CPF/CNPJ pasted or typed as the lists show it is taken whole as its digi
   await page.type('#EDTASS_CPFCNPJ', '599.509.438-68');
   assert.equal(await page.inputValue('#EDTASS_CPFCNPJ'), '59950943868');
   assert.equal(await page.$eval('#EDTASS_CPFCNPJ', (el) => el.validationMessage), '');
+  // A telephone number as the subscriber list shows it, pasted: all its digits.
+  await page.evaluate(() => navigator.clipboard.writeText('(31)93536-8615'));
+  await page.click('#EDTASS_TELEFONE3');
+  await page.keyboard.press('Control+A');
+  await page.keyboard.press('Control+V');
+  assert.equal(await page.inputValue('#EDTASS_TELEFONE3'), '31935368615');
   assert.deepEqual(erros, []);
   await page.close();
 });
