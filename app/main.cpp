@@ -8,18 +8,16 @@
 // APPLICATION_FOLDER holds config.ini (default: the executable's folder); DIR holds
 // forms/, templates/ and node_modules/ (default: the source tree it was built from).
 
-#include <malloc.h>
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "core/Acesso.h"
 #include "core/Configuracao.h"
 #include "core/DataModule.h"
 #include "core/Log.h"
+#include "core/Memoria.h"
 #include "core/Navegacao.h"
 #include "core/ServerController.h"
 #include "core/Sinais.h"
@@ -55,27 +53,6 @@ bool ReadArguments(int argc, char** argv, TArguments& arguments)
     return true;
 }
 
-// Pages of up to a megabyte are drawn, sent and freed request after request. Left to
-// itself, the allocator hands such blocks back to the system and maps them anew next
-// time, and the page faults of that fresh memory cost as much as drawing the page: keep
-// blocks of up to 16 MB and up to 64 MB of free memory per arena. Left to itself it also
-// gives each new thread an arena of its own, up to eight per core: nearly every one of
-// the 64 workers had one, each allowed to keep its 64 MB. No more threads than cores run
-// at once, but a thread may be descheduled while it holds its arena: with one arena per
-// core heavy draws waited on each other, with two they run as fast as with one a thread
-// (bench/README.md).
-void TuneAllocator()
-{
-    mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_ARENA_MAX, static_cast<int>(2 * std::max(1u, std::thread::hardware_concurrency())));
-}
-
-// Called once the server has gone quiet: gives the free pages of every arena back to the
-// system. The free end of each arena but the main one stays (malloc_trim leaves it): a few
-// megabytes, what that arena's threads last drew at once.
-void ReleaseFreeMemory() { malloc_trim(0); }
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -88,7 +65,7 @@ int main(int argc, char** argv)
     const sigset_t signals = vs::BloqueiaSinais();
     // Each connection takes a descriptor: take every one the system allows this process.
     vs::http::RaiseOpenFileLimit();
-    TuneAllocator();
+    vs::AjustaAlocador();
     try {
         vs::CarregaConfiguracao(arguments.pastaAplicacao);
         // The web layer's own errors (a failed handler, a page that could not be drawn)
@@ -112,7 +89,7 @@ int main(int argc, char** argv)
         options.newSessionsPerMinute = static_cast<unsigned>(vs::Configuracao().SessoesPorMinuto);
         options.anonymousTimeout = std::chrono::minutes(vs::Configuracao().ExpiraAnonimaMinutos);
         options.extraForms = vs::PaginasRegistradas();
-        options.onIdle = ReleaseFreeMemory;
+        options.onIdle = vs::DevolveMemoriaLivre;
         // Requests held up on a locked table keep neither every worker nor every
         // connection: the pool leaves a quarter of the workers free of the database.
         vs::DimensionaPoolDeConexoes(options.workerThreads);
