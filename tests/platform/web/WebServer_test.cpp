@@ -491,7 +491,10 @@ TEST_F(WebServerTest, ExpiredSessionsAreFreedByTheReaperAndRestarted)
     });
     const TPage page = NewPage();
     EXPECT_EQ(TWebProbe::sessionsCreated, 1);
-    std::this_thread::sleep_for(1000ms);
+    // Past the time-out, the next round of the reaper frees it (a busy machine may run
+    // that round late).
+    for (auto waited = 0ms; TWebProbe::sessionsFreed == 0 && waited < 10s; waited += 10ms)
+        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(TWebProbe::sessionsFreed, 1);
     EXPECT_EQ(server->SessionCount(), 0u);
     const auto event = Event(page, "BTNAPLICAR", "click");
