@@ -138,7 +138,8 @@ test('a CPF/CNPJ or telephone pasted or typed as the lists show it is taken whol
   assert.equal(await page.$eval('#EDTASS_CPFCNPJ', (el) => el.validationMessage), '');
   // A telephone number as the subscriber list shows it, pasted: all its digits.
   await page.evaluate(() => navigator.clipboard.writeText('(31)93536-8615'));
-  await page.click('#EDTASS_TELEFONE3');
+  await page.click('#EDTASS_TELEFONE3');  // leaving the CPF/CNPJ sends its change: keys wait for its answer
+  await livre(page);
   await page.keyboard.press('Control+A');
   await page.keyboard.press('Control+V');
   assert.equal(await page.inputValue('#EDTASS_TELEFONE3'), '31935368615');
