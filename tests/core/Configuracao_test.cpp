@@ -2,10 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "support/TempFolder.h"
 
 namespace vs {
 namespace {
+
+// Loads the settings from a config.ini holding `texto`.
+void CarregaIni(const std::string& texto)
+{
+    test::TempFolder pasta;
+    pasta.WriteFile("config.ini", texto);
+    CarregaConfiguracao(pasta.Path());
+}
 
 TEST(ConfiguracaoTest, ThreadsRedeTakesACountAndOtherwiseTheAutomaticDefault)
 {
@@ -20,9 +30,7 @@ TEST(ConfiguracaoTest, ThreadsRedeTakesACountAndOtherwiseTheAutomaticDefault)
         {"threads_rede=muitas\n", 0},
     };
     for (const auto& caso : casos) {
-        test::TempFolder pasta;
-        pasta.WriteFile("config.ini", std::string("[SERVIDOR]\nporta=9000\n") + caso.linha);
-        CarregaConfiguracao(pasta.Path());
+        CarregaIni(std::string("[SERVIDOR]\nporta=9000\n") + caso.linha);
         EXPECT_EQ(Configuracao().ThreadsRede, caso.threads) << caso.linha;
         EXPECT_EQ(Configuracao().Porta, 9000);
     }
@@ -40,9 +48,7 @@ TEST(ConfiguracaoTest, EsperasPorEnderecoTakesACountAndOtherwiseFour)
         {"esperas_por_endereco=-1\n", 4}, {"esperas_por_endereco=muitas\n", 4},
     };
     for (const auto& caso : casos) {
-        test::TempFolder pasta;
-        pasta.WriteFile("config.ini", std::string("[ACESSO]\n") + caso.linha);
-        CarregaConfiguracao(pasta.Path());
+        CarregaIni(std::string("[ACESSO]\n") + caso.linha);
         EXPECT_EQ(Configuracao().EsperasPorEndereco, caso.esperas) << caso.linha;
     }
 }
@@ -59,9 +65,7 @@ TEST(ConfiguracaoTest, PrazoCabecalhoTakesPositiveSecondsAndOtherwiseTen)
         {"prazo_cabecalho=-2\n", 10},
     };
     for (const auto& caso : casos) {
-        test::TempFolder pasta;
-        pasta.WriteFile("config.ini", std::string("[SERVIDOR]\n") + caso.linha);
-        CarregaConfiguracao(pasta.Path());
+        CarregaIni(std::string("[SERVIDOR]\n") + caso.linha);
         EXPECT_EQ(Configuracao().PrazoCabecalhoSegundos, caso.segundos) << caso.linha;
     }
 }
