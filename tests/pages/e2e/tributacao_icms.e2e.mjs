@@ -1,9 +1,12 @@
 // Browser tests of the NCM editor's ICMS/IPI rule dialog on the demo data: a new exit
 // rule is saved and listed, and a CST under tax substitution without a CEST is refused
-// with its message on the CEST's field.
+// with its message on the CEST's field, and "Salvar" pressed while "Cancelar" is on its way
+// saves nothing.
 //   node tributacao_icms.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { abreEditorNCM, abreNavegador, clica, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
+import {
+  abreEditorNCM, abreNavegador, clica, eventos, executaTestes, iniciaAplicacao, livre, pressiona, seguraEvento,
+} from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
@@ -74,6 +77,32 @@ test('a CST 60 without CEST is refused with its message on the CEST', async () =
   await page.waitForFunction(() => document.activeElement.id === 'EDTCES_CODIGO');
   assert.ok(await page.isVisible('#ModalCadICMS'));
   assert.equal(regrasBA(), antes);
+  await page.close();
+});
+
+// "Cancelar" is on its way when "Salvar" is pressed: the dialog closes as cancelled, and the
+// remark typed is not stored.
+test('"Salvar" pressed while "Cancelar" is on its way saves nothing', async () => {
+  const page = await editorDaCerveja();
+  const enviados = eventos(page);
+  const observacoes = () => app.valor("SELECT GROUP_CONCAT(COALESCE(TIC_OBSERVACAO, '') ORDER BY TIC_UF) "
+    + "FROM NCM_TRIBUTACAO_ICMSIPI WHERE NCM_CODIGO = '22030000'");
+  const antes = observacoes();
+  await clica(page, '#dtTribICMS button[data-original-title="Editar"]');
+  await page.waitForSelector('#ModalCadICMS.show');
+  await livre(page);
+  await page.fill('#EDTTIC_OBSERVACAO', 'nao era para gravar');
+  enviados.length = 0;
+  const segura = await seguraEvento(page);
+  await pressiona(page, '#BTNCANCELARICMS');
+  await segura.enviado;
+  await page.waitForTimeout(150);
+  await pressiona(page, '#BTNSALVARICMS');
+  segura.solta();
+  await page.waitForSelector('#ModalCadICMS', { state: 'hidden' });
+  await livre(page);
+  assert.deepEqual(enviados, ['BTNCANCELARICMS click']);
+  assert.equal(observacoes(), antes);
   await page.close();
 });
 
