@@ -35,11 +35,13 @@
       queue.some(function (next) { return next.event === 'click'; });
   }
 
+  var ACTS = 'button, a[href], input, select, textarea, label, [onclick], [role=button]';  // what a press acts on
+
   // Input is refused while locked. A press (a click, or Enter on a button or link) made
   // while a press's action is on its way does nothing: one press, one action. Made while
   // only a field's change is (the field left a moment before, or by this very press), the
   // first press on something that acts is held and taken once the page is free, unless an
-  // answer told the user something first (see takeHeldClick).
+  // answer told the user something first (see applyReply).
   function guard(e) {
     if (!e.isTrusted || !locked()) return;
     var press = (e.type === 'click' && e.detail <= 1) ||
@@ -48,7 +50,6 @@
     e.preventDefault();
     e.stopImmediatePropagation();
   }
-  var ACTS = 'button, a[href], input, select, textarea, label, [onclick], [role=button]';
   ['keydown', 'keypress', 'mousedown', 'touchstart', 'click', 'dblclick', 'paste', 'drop'].forEach(function (type) {
     document.addEventListener(type, guard, true);
   });
