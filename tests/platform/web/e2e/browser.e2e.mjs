@@ -275,11 +275,16 @@ async function holdNextEvent(page, rewrite) {
   return { sent, release };
 }
 
-// Presses each button as a person does, while the page waits for an answer.
-async function pressAll(page, selectors) {
+// Presses each button as a person does, while the page waits for an answer; `enter`: then
+// Enter on "Aplicar" too.
+async function pressAll(page, selectors, { enter = false } = {}) {
   for (const selector of selectors) {
     const box = await page.locator(selector).boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  }
+  if (enter) {
+    await page.focus('#BTNAPLICAR');
+    await page.keyboard.press('Enter');
   }
 }
 
@@ -310,7 +315,7 @@ test('one press, one action: presses made while a press is on its way or held do
     const held = await holdNextEvent(page);
     await start();
     await held.sent;
-    await pressAll(page, ['#BTNALTERNA', '#BTNAPLICAR', '#BTNALTERNA']);
+    await pressAll(page, ['#BTNALTERNA', '#BTNAPLICAR', '#BTNALTERNA'], { enter: true });
     held.release();
     await settle(page, typed);
     assert.deepEqual(sentEvents(posted), [...expected, 'EDTNOME change', 'BTNAPLICAR click'], name);
