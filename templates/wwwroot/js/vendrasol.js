@@ -309,10 +309,24 @@
   }
 
   // The notice is placed at once, again once the answer that brought it has set the focus,
-  // and when a dialog ends opening (its buttons slide into place).
+  // and the notices on the screen again when a dialog ends opening (its buttons slide into
+  // place) or the page or a dialog scrolls or resizes (at most once a frame).
   function colocaAviso(aviso) {
     afastaAviso(aviso);
     window.setTimeout(function () { afastaAviso(aviso); }, 0);
+  }
+
+  var avisosAgendados = false;
+
+  function recolocaAvisos() {
+    if (avisosAgendados) {
+      return;
+    }
+    avisosAgendados = true;
+    window.requestAnimationFrame(function () {
+      avisosAgendados = false;
+      Array.prototype.forEach.call(document.querySelectorAll('[data-notify="container"]'), afastaAviso);
+    });
   }
 
   function preparaBibliotecas() {
@@ -334,9 +348,9 @@
         }
         return aviso;
       };
-      $(document).on('shown.bs.modal', function () {
-        Array.prototype.forEach.call(document.querySelectorAll('[data-notify="container"]'), afastaAviso);
-      });
+      $(document).on('shown.bs.modal', recolocaAvisos);
+      document.addEventListener('scroll', recolocaAvisos, true);
+      window.addEventListener('resize', recolocaAvisos);
       if ($.notifyDefaults) {
         $.notifyDefaults($.extend(true, {
           z_index: 2050,
