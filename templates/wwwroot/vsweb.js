@@ -1,8 +1,9 @@
 /* Client runtime of the web layer: keeps the page's track number, posts asynchronous
  * events (numbered in order, so that the server refuses one sent twice) with the values
  * of the controls that send them, applies the reply (control changes, scripts, focus,
- * alerts) and keeps input out while the page loads or an event is on its way (a click
- * meanwhile is held and taken once the page is free). Plain script, no build step; needs
+ * alerts) and keeps input out while the page loads or an event is on its way (a press
+ * meanwhile is dropped, or held and taken once the page is free when only a field's change
+ * was on its way and its answer told the user nothing). Plain script, no build step; needs
  * jQuery. */
 (function (window, document) {
   'use strict';
@@ -12,9 +13,10 @@
   var queue = [];           // events waiting for the one on its way
   var busy = false;         // an event is on its way
   var loading = false;      // LockUntilLoaded and the page is not loaded yet
-  var pointerDown = false;  // a press is under way: its click counts even if a lock began
-  var allowClick = false;
-  var heldClick = null;     // the element of a click refused while locked
+  var sending = null;       // the event on its way
+  var pointerDown = false;  // a press is under way (its answer waits for the release)
+  var heldClick = null;     // the element of a press refused while a field's change was on its way
+  var told = 0;             // how many times the page has told the user something (see watchTelling)
   var afterPress = [];      // replies that came back during a press, applied on its release
   var pressTimer = 0;       // applies them anyway once a press has lasted PRESS_WAIT_MS
   var PRESS_WAIT_MS = 2000;
@@ -27,16 +29,24 @@
     document.documentElement.style.cursor = locked() ? 'wait' : '';
   }
 
-  // Input is refused while locked, except the click that ends a gesture begun before. A
-  // click (or Enter on a button or link) is not lost: it is held and taken once the page
-  // is free, unless the answer on its way says something first.
+  // Whether a press's action (a click event, or a press held) is on its way or waiting.
+  function pressPending() {
+    return heldClick !== null || (sending !== null && sending.event === 'click') ||
+      queue.some(function (next) { return next.event === 'click'; });
+  }
+
+  var ACTS = 'button, a[href], input, select, textarea, label, [onclick], [role=button]';  // what a press acts on
+
+  // Input is refused while locked. A press (a click, or Enter on a button or link) made
+  // while a press's action is on its way does nothing: one press, one action. Made while
+  // only a field's change is (the field left a moment before, or by this very press), the
+  // first press on something that acts is held and taken once the page is free, unless an
+  // answer told the user something first (see applyReply).
   function guard(e) {
     if (!e.isTrusted || !locked()) return;
-    if (e.type === 'click' && allowClick) { allowClick = false; return; }
-    if ((e.type === 'click' && e.detail <= 1) ||
-        (e.type === 'keydown' && e.key === 'Enter' && e.target.closest('button, a[href], input[type=button], input[type=submit]'))) {
-      heldClick = e.target;
-    }
+    var press = (e.type === 'click' && e.detail <= 1) ||
+      (e.type === 'keydown' && e.key === 'Enter' && e.target.closest('button, a[href], input[type=button], input[type=submit]'));
+    if (press && !pressPending() && e.target.closest(ACTS)) heldClick = e.target;
     e.preventDefault();
     e.stopImmediatePropagation();
   }
@@ -76,9 +86,10 @@
     waiting.forEach(function (apply) { apply(); });
   }
 
-  // The click the lock held, once the page is free: the focus moves to what was clicked,
+  // The press the lock held, once the page is free: the focus moves to what was clicked,
   // as the press would have moved it (an edit left behind sends its change first), then
-  // the click. Nothing happens when it is gone, hidden or disabled by then.
+  // the click. Nothing happens when it is gone, hidden or disabled by then. (An answer that
+  // told the user something has dropped it already: see applyReply.)
   function takeHeldClick() {
     var el = heldClick;
     if (!el || locked()) return;
@@ -91,12 +102,12 @@
 
   function lock() {
     busy = true;
-    allowClick = pointerDown;
     setWaitCursor();
   }
 
   function unlock() {
     busy = false;
+    sending = null;
     setWaitCursor();
   }
 
@@ -178,15 +189,51 @@
     setFocus(reply.focus);
   }
 
-  function applyReply(reply) {
-    // Whatever the answer tells the user comes before a click held meanwhile: it is dropped.
-    if (reply.error || reply.warning || reply.reload || reply.redirect || (reply.alerts && reply.alerts.length)) {
-      heldClick = null;
+  // What the page shows the user, whoever asks for it (the layer, or a page script in an
+  // answer): a browser alert, a notice ($.notify), a dialog box (swal), a modal dialog
+  // opening or closing. Each counts in `told`. The functions are wrapped as they are found,
+  // since the libraries (and the pages' own wrappers of them) load after this script.
+  var modalsWatched = false;
+
+  function counted(fn) {
+    if (typeof fn !== 'function' || fn.vsCounted) return fn;
+    var wrapper = function () { told += 1; return fn.apply(this, arguments); };
+    Object.keys(fn).forEach(function (name) { wrapper[name] = fn[name]; });
+    wrapper.vsCounted = true;
+    return wrapper;
+  }
+
+  function watchTelling() {
+    window.alert = counted(window.alert);
+    if (window.swal) window.swal = counted(window.swal);
+    if (window.sweetAlert) window.sweetAlert = counted(window.sweetAlert);
+    var $ = window.jQuery;
+    if (!$) return;
+    if ($.notify) $.notify = counted($.notify);
+    if (!modalsWatched) {
+      modalsWatched = true;
+      $(document).on('show.bs.modal hide.bs.modal', function () { told += 1; });
     }
+  }
+
+  // The session is gone (expired, or the server restarted): the user reads it, and that
+  // what he asked for last was not done, before the sign-in page replaces this one.
+  function sessionEnded(reply) {
+    window.alert(reply.error + '\n\nA ação não foi concluída e nada foi gravado. Entre novamente para continuar.');
+    window.location.replace(reply.redirect);
+  }
+
+  // Applies an answer; false when the page is going away. A press held meanwhile is
+  // dropped when the answer told the user anything: he acts on what he saw.
+  function applyReply(reply) {
+    watchTelling();
+    var heard = told;
+    if (reply.error || reply.warning || reply.reload || reply.redirect) heldClick = null;
     if (reply.url) {  // the session moved to a new address (a sign-in): follow it
       page.url = reply.url;
       try { window.history.replaceState(null, '', reply.url); } catch (err) { /* the old address stays shown */ }
     }
+    if (reply.redirect && reply.error) { sessionEnded(reply); return false; }
     if (reply.redirect) { window.location.replace(reply.redirect); return false; }
     if (reply.warning) window.alert(reply.warning);
     if (reply.reload) { window.location.replace(page.url); return false; }
@@ -196,6 +243,7 @@
     (reply.init || []).forEach(runScript);
     setFocus(reply.focus);
     showAlerts(reply.alerts);
+    if (told !== heard) heldClick = null;
     return true;
   }
 
@@ -214,7 +262,7 @@
     if (busy) return;
     if (queue.length === 0) { takeHeldClick(); return; }
     restoreHiddenNumbers();
-    var next = queue.shift();
+    var next = sending = queue.shift();
     var data = fields(next.id, next.event);
     lock();
     $.ajax({

@@ -218,11 +218,116 @@
 
   // The pages ask for their notifications at the top right, where one would cover the
   // first fields of an editor or a dialog (on a phone, across the whole width): they show
-  // at the bottom instead.
+  // at the bottom instead, and move from there when they would cover what the user must
+  // press or read (see afastaAviso).
   var NO_RODAPE = {
     placement: { from: 'bottom' },
     animate: { enter: 'animated fadeInUp', exit: 'animated fadeOutDown' }
   };
+  var MARGEM_AVISO = 10;
+
+  function visivel(elemento) {
+    return elemento.getClientRects().length > 0;
+  }
+
+  function retangulos(elementos, aviso) {
+    return elementos.filter(function (elemento) {
+      return elemento !== aviso && visivel(elemento);
+    }).map(function (elemento) {
+      return elemento.getBoundingClientRect();
+    });
+  }
+
+  // What a notice must leave clear: an open dialog's buttons (the pointer rests on the one
+  // just pressed), the field the user is sent to (it has the focus, or its group is marked
+  // with an error) and the other notices on the screen.
+  function areasProtegidas(aviso) {
+    var elementos = Array.prototype.slice.call(document.querySelectorAll(
+      '.modal.show .modal-footer .btn, .has-error, [data-notify="container"]'));
+    var ativo = document.activeElement;
+    if (ativo && ativo.matches('input, select, textarea')) {
+      elementos.push(ativo);
+    }
+    return retangulos(elementos, aviso);
+  }
+
+  // Every field and button of the open dialog, or else of the page's content: better left
+  // clear too where there is room.
+  function controles(aviso) {
+    var dialogo = document.querySelector('.modal.show');
+    var escopo = dialogo || document.querySelector('.main-panel') || document.body;
+    return retangulos(Array.prototype.slice.call(
+      escopo.querySelectorAll('input:not([type=hidden]), select, textarea, button, .btn')), aviso);
+  }
+
+  // The first of `lugares` (tops) where the notice covers none of `areas`.
+  function lugarLivre(lugares, areas, altura, esquerda, largura, tela) {
+    return lugares.filter(function (topo) {
+      return topo >= 0 && topo + altura <= tela && !areas.some(function (area) {
+        return cobre(topo, altura, esquerda, largura, area);
+      });
+    })[0];
+  }
+
+  function cobre(topo, altura, esquerda, largura, area) {
+    return topo < area.bottom && area.top < topo + altura && esquerda < area.right && area.left < esquerda + largura;
+  }
+
+  // Puts the notice where it covers no field or button, or else nothing protected: where it
+  // is, or else at the top, or just above or below one of them, the place nearest the bottom
+  // first. The notice keeps its place when there is none.
+  function afastaAviso(aviso) {
+    if (!document.contains(aviso)) {
+      return;
+    }
+    var areas = areasProtegidas(aviso);
+    var todas = areas.concat(controles(aviso));
+    var tela = document.documentElement.clientHeight;
+    var caixa = aviso.getBoundingClientRect();  // its entrance slides it up and down only
+    var altura = aviso.offsetHeight;
+    var largura = caixa.width;
+    var esquerda = caixa.left;
+    var atual = aviso.style.top && aviso.style.top !== 'auto' ? parseFloat(aviso.style.top)
+      : tela - parseFloat(aviso.style.bottom) - altura;
+    var lugares = [MARGEM_AVISO];
+    todas.forEach(function (area) {
+      lugares.push(area.bottom + MARGEM_AVISO, area.top - MARGEM_AVISO - altura);
+    });
+    lugares.sort(function (a, b) { return b - a; });
+    lugares.unshift(atual);
+    var livre = lugarLivre(lugares, todas, altura, esquerda, largura, tela);
+    if (livre === undefined) {
+      livre = lugarLivre(lugares, areas, altura, esquerda, largura, tela);
+    }
+    if (livre === undefined || livre === atual) {
+      return;
+    }
+    // Out of the plug-in's stack, which would put it back (and the next ones over it).
+    aviso.setAttribute('data-notify-position', 'vs-afastado');
+    aviso.style.bottom = 'auto';
+    aviso.style.top = livre + 'px';
+  }
+
+  // The notice is placed at once, again once the answer that brought it has set the focus,
+  // and the notices on the screen again when a dialog ends opening (its buttons slide into
+  // place) or the page or a dialog scrolls or resizes (at most once a frame).
+  function colocaAviso(aviso) {
+    afastaAviso(aviso);
+    window.setTimeout(function () { afastaAviso(aviso); }, 0);
+  }
+
+  var avisosAgendados = false;
+
+  function recolocaAvisos() {
+    if (avisosAgendados) {
+      return;
+    }
+    avisosAgendados = true;
+    window.requestAnimationFrame(function () {
+      avisosAgendados = false;
+      Array.prototype.forEach.call(document.querySelectorAll('[data-notify="container"]'), afastaAviso);
+    });
+  }
 
   function preparaBibliotecas() {
     if (!$) {
@@ -237,8 +342,15 @@
       var notifica = $.notify;
       $.notify = function (conteudo, opcoes) {
         escondeAguarde();
-        return notifica.call(this, comoTexto(conteudo), $.extend(true, {}, opcoes, NO_RODAPE));
+        var aviso = notifica.call(this, comoTexto(conteudo), $.extend(true, {}, opcoes, NO_RODAPE));
+        if (aviso && aviso.$ele) {
+          colocaAviso(aviso.$ele[0]);
+        }
+        return aviso;
       };
+      $(document).on('shown.bs.modal', recolocaAvisos);
+      document.addEventListener('scroll', recolocaAvisos, true);
+      window.addEventListener('resize', recolocaAvisos);
       if ($.notifyDefaults) {
         $.notifyDefaults($.extend(true, {
           z_index: 2050,

@@ -134,6 +134,47 @@ export async function clica(page, seletor) {
   await page.click(seletor);
 }
 
+// Holds the page's next event (of the control `controle`, when named) on its way, as a slow
+// link does: `enviado` resolves once the page has sent it, `solta()` lets it go on.
+export async function seguraEvento(page, controle) {
+  let solta;
+  let chegou;
+  const liberado = new Promise((resolve) => { solta = resolve; });
+  const enviado = new Promise((resolve) => { chegou = resolve; });
+  let usada = false;
+  await page.route('**/event', async (route) => {
+    if (usada || (controle && new URLSearchParams(route.request().postData()).get('vs_control') !== controle)) {
+      await route.fallback();
+      return;
+    }
+    usada = true;
+    chegou();
+    await liberado;
+    await route.continue();
+  });
+  return { enviado, solta };
+}
+
+// The control and event of each event the page sends from now on ("BTNSALVAR click"; the
+// list fills as they go).
+export function eventos(page) {
+  const enviados = [];
+  page.on('request', (r) => {
+    if (!r.url().endsWith('/event')) return;
+    const campos = new URLSearchParams(r.postData());
+    enviados.push(`${campos.get('vs_control')} ${campos.get('vs_event')}`);
+  });
+  return enviados;
+}
+
+// Brings what `seletor` names into view and presses its middle with the mouse, as a person
+// does, even while the page waits for an answer (whatever lies on top there takes the press).
+export async function pressiona(page, seletor) {
+  await page.locator(seletor).scrollIntoViewIfNeeded();
+  const caixa = await page.locator(seletor).boundingBox();
+  await page.mouse.click(caixa.x + caixa.width / 2, caixa.y + caixa.height / 2);
+}
+
 // The errors the page writes to its console or throws from now on (the list fills as
 // they come).
 export function errosDoConsole(page) {

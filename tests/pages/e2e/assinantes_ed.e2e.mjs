@@ -153,8 +153,9 @@ const retangulo = (page, seletor) => page.$eval(seletor, (e) => e.getBoundingCli
 
 // At both widths: no sideways scroll; the short fields show their whole text; name and trade
 // name share a row on a laptop and take one each on a phone; a failed check's notification
-// covers neither the first fields nor the field it names; a refused number's field comes into
-// view below the fixed top bar; the municipality search's pager stays inside its dialog.
+// covers neither the first fields, nor the field it names, nor the address's below; a refused
+// number's field comes into view below the fixed top bar; the municipality search's pager
+// stays inside its dialog.
 test('the editor fits a 390 px phone and a 1366 px laptop', async () => {
   const page = await browser.newPage();
   page.on('dialog', (dialog) => dialog.dismiss());
@@ -185,7 +186,8 @@ test('the editor fits a 390 px phone and a 1366 px laptop', async () => {
     await parado(page, '[data-notify="container"]');
     const caixa = await aviso.boundingBox();
     const notificacao = { left: caixa.x, top: caixa.y, right: caixa.x + caixa.width, bottom: caixa.y + caixa.height };
-    for (const campo of ['#EDTASS_CODIGO', '#EDTASS_CPFCNPJ', '#EDTASS_NOME'])
+    for (const campo of ['#EDTASS_CODIGO', '#EDTASS_CPFCNPJ', '#EDTASS_NOME', '#EDTASS_NUMERO',
+      '#EDTASS_COMPLEMENTO'])
       assert.ok(!sobrepoe(notificacao, await retangulo(page, campo)), `${largura} px: the notification covers ${campo}`);
     await page.click('[data-notify="container"] [data-notify="dismiss"]');
 

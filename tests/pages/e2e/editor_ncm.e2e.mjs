@@ -7,7 +7,8 @@
 //   node editor_ncm.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
 import {
-  abre, abreEditorNCM, abreNavegador, clica, entra, errosDoConsole, executaTestes, iniciaAplicacao, livre, parado,
+  abre, abreEditorNCM, abreNavegador, clica, entra, errosDoConsole, eventos, executaTestes, iniciaAplicacao, livre, parado,
+  pressiona, seguraEvento,
 } from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
@@ -93,6 +94,48 @@ test('a barcode is deleted after "Sim" and stays after "Não"', async () => {
   assert.match(await page.textContent('[data-notify="container"]'), /EAN\/GTIN excluído com sucesso!/);
   assert.equal(app.valor("SELECT COUNT(*) FROM NCM_GTIN WHERE GTI_CODIGO = '17891000100032'"), '0');
   assert.ok((await linhasGTIN(page)).every((linha) => !linha.includes('17891000100032')));
+  await page.close();
+});
+
+// On a slow link a second press comes while the first one's event is on its way: it must
+// do nothing, or it acts on what the user has not seen yet (the confirmation coming, the
+// dialog about to close).
+test('a press made while another press is on its way does nothing: Excluir then Editar, Salvar twice', async () => {
+  const page = await editorDaCerveja();
+  const enviados = eventos(page);
+  const botao = (codigo, titulo) => `#dtGTIN button[onclick*="${codigo}"][data-original-title="${titulo}"]`;
+  let segura = await seguraEvento(page);
+  await pressiona(page, botao('7891000100028', 'Excluir'));
+  await segura.enviado;
+  await pressiona(page, botao('7891000100035', 'Editar'));
+  segura.solta();
+  await page.waitForSelector('.sweet-alert.visible');
+  await page.click('.sweet-alert button.confirm');
+  await page.waitForSelector(botao('7891000100028', 'Excluir'), { state: 'detached' });
+  assert.ok(!(await page.isVisible('#ModalGTIN')), 'the second row\'s dialog opened');
+  assert.equal(app.valor("SELECT GROUP_CONCAT(GTI_CODIGO ORDER BY GTI_CODIGO) FROM NCM_GTIN WHERE GTI_CODIGO IN "
+    + "('7891000100028', '7891000100035')"), '7891000100035');
+  assert.deepEqual(enviados, ['IWBTNACAO click', 'BTNCONFEXCLUSAO click']);
+
+  await livre(page);
+  await clica(page, '#BTNINCLUIGTIN');
+  await page.waitForSelector('#ModalGTIN.show');
+  await page.fill('#EDTGTI_CODIGO', '7891000100066');
+  await page.fill('#EDTGTI_DESCRICAO', 'cerveja de trigo');
+  await livre(page);
+  enviados.length = 0;
+  segura = await seguraEvento(page);
+  await pressiona(page, '#BTNSALVARGTIN');
+  await segura.enviado;
+  await page.waitForTimeout(400);
+  await pressiona(page, '#BTNSALVARGTIN');
+  segura.solta();
+  await page.waitForSelector('#ModalGTIN', { state: 'hidden' });
+  await page.waitForFunction(() => document.querySelector('#dtGTIN tbody').innerText.includes('7891000100066'));
+  await livre(page);
+  assert.deepEqual(enviados.filter((e) => e.startsWith('BTNSALVARGTIN')), ['BTNSALVARGTIN click']);
+  assert.equal(await page.$('[data-notify="container"].alert-danger'), null);
+  assert.equal(app.valor("SELECT GTI_DESCRICAO FROM NCM_GTIN WHERE GTI_CODIGO = '7891000100066'"), 'CERVEJA DE TRIGO');
   await page.close();
 });
 

@@ -3,7 +3,8 @@
 //   node inicio.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
 import {
-  abre, abreNavegador, entra, errosDoConsole, executaTestes, iniciaAplicacao, livre, semRolagemLateral,
+  abre, abreNavegador, entra, errosDoConsole, eventos, executaTestes, iniciaAplicacao, livre, pressiona, seguraEvento,
+  semRolagemLateral,
 } from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
@@ -80,6 +81,28 @@ test('a wrong password shows the message, marks no field and signs nobody in', a
   assert.equal(await page.$('[data-vs-pagina]'), null);
   assert.equal(await page.isVisible('.vs-aguarde.vs-visivel'), false);
   assert.equal(app.valor('SELECT USR_DATAULTIMOACESSO FROM USUARIOS WHERE USR_CODIGO = 1'), '2000-01-01 00:00:00');
+  await page.close();
+});
+
+// On a slow link "Acessar" is pressed again while the first press's check is on its way
+// (the first press left the password, whose change went first and hid the wait overlay with
+// its answer): one sign-in, one password check, one notice.
+test('"Acessar" pressed twice is one password check and one notice', async () => {
+  const page = await novaPagina();
+  await page.goto(`${app.base}/`);
+  const enviados = eventos(page);
+  await page.fill('#EDTUSR_EMAIL', 'joao');
+  await page.fill('#EDTUSR_SENHA', 'senha-errada');
+  const segura = await seguraEvento(page, 'BTNACESSAR');
+  await pressiona(page, '#BTNACESSAR');
+  await segura.enviado;
+  await page.waitForTimeout(500);
+  await pressiona(page, '#BTNACESSAR');
+  segura.solta();
+  await page.waitForSelector('[data-notify="container"]');
+  await livre(page);
+  assert.deepEqual(enviados.filter((e) => e.startsWith('BTNACESSAR')), ['BTNACESSAR click']);
+  assert.equal((await page.$$('[data-notify="container"]')).length, 1);
   await page.close();
 });
 

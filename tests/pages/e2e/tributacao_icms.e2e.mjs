@@ -1,9 +1,12 @@
 // Browser tests of the NCM editor's ICMS/IPI rule dialog on the demo data: a new exit
-// rule is saved and listed, and a CST under tax substitution without a CEST is refused
-// with its message on the CEST's field.
+// rule is saved and listed, a CST under tax substitution without a CEST is refused with its
+// message on the CEST's field and its notice clear of the field and the dialog's buttons on
+// a laptop and a phone, and "Salvar" pressed while "Cancelar" is on its way saves nothing.
 //   node tributacao_icms.e2e.mjs <vendrasol> <vendrasol-criptografa> <source tree>
 import assert from 'node:assert/strict';
-import { abreEditorNCM, abreNavegador, clica, executaTestes, iniciaAplicacao } from './aplicacao.mjs';
+import {
+  abreEditorNCM, abreNavegador, clica, eventos, executaTestes, iniciaAplicacao, livre, parado, pressiona, seguraEvento,
+} from './aplicacao.mjs';
 
 const [vendrasol, criptografa, raiz] = process.argv.slice(2);
 const app = await iniciaAplicacao({ vendrasol, criptografa, raiz });
@@ -58,22 +61,70 @@ test('an exit rule 5102 / CST 00 / 18% is saved and listed', async () => {
   await page.close();
 });
 
-test('a CST 60 without CEST is refused with its message on the CEST', async () => {
-  const page = await editorDaCerveja();
-  const antes = regrasBA();
-  await novaRegra(page, 'BA - Bahia');
-  await page.fill('#EDTCFO_CODIGO', '5405');
-  await escolhe(page, '#EDTICM_CST', '60 - ICMS cobrado anteriormente por substituição tributária');
-  await escolhe(page, '#EDTIPI_CST', '99 - Outras saídas');
-  await clica(page, '#BTNSALVARICMS');
+// Whether two rectangles share any point.
+const sobrepoe = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 
-  await page.waitForSelector('[data-notify="container"].alert-danger');
-  assert.match(await page.textContent('[data-notify="container"].alert-danger'),
-    /Cadastro de Tributação[\s\S]*Necessário informar um CEST para este CST\/CSOSN/);
-  assert.equal(await page.getAttribute('#dvCES_CODIGO', 'class'), 'form-group has-error col col-auto');
-  await page.waitForFunction(() => document.activeElement.id === 'EDTCES_CODIGO');
-  assert.ok(await page.isVisible('#ModalCadICMS'));
-  assert.equal(regrasBA(), antes);
+// The pointer rests on "Salvar" after the press: a notice there would pause under it and
+// take the next press.
+test('a CST 60 without CEST is refused with its message on the CEST, the notice clear of it and of the buttons',
+  async () => {
+    const page = await editorDaCerveja();
+    const antes = regrasBA();
+    for (const [largura, altura] of [[1366, 768], [390, 844]]) {
+      await page.setViewportSize({ width: largura, height: altura });
+      await novaRegra(page, 'BA - Bahia');
+      await page.fill('#EDTCFO_CODIGO', '5405');
+      await escolhe(page, '#EDTICM_CST', '60 - ICMS cobrado anteriormente por substituição tributária');
+      await escolhe(page, '#EDTIPI_CST', '99 - Outras saídas');
+      await livre(page);
+      await pressiona(page, '#BTNSALVARICMS');
+
+      await page.waitForSelector('[data-notify="container"].alert-danger');
+      assert.match(await page.textContent('[data-notify="container"].alert-danger'),
+        /Cadastro de Tributação[\s\S]*Necessário informar um CEST para este CST\/CSOSN/);
+      assert.equal(await page.getAttribute('#dvCES_CODIGO', 'class'), 'form-group has-error col col-auto');
+      await page.waitForFunction(() => document.activeElement.id === 'EDTCES_CODIGO');
+      assert.ok(await page.isVisible('#ModalCadICMS'));
+      assert.equal(regrasBA(), antes);
+
+      await parado(page, '[data-notify="container"]');
+      await parado(page, '#ModalCadICMS');
+      const [aviso, ...protegidos] = await page.evaluate(() => ['[data-notify="container"]', '#dvCES_CODIGO',
+        '#BTNSALVARICMS', '#BTNCANCELARICMS'].map((seletor) => document.querySelector(seletor).getBoundingClientRect().toJSON()));
+      protegidos.forEach((retangulo, i) => assert.ok(!sobrepoe(aviso, retangulo),
+        `${largura} px: the notice covers ${['the CEST', 'Salvar', 'Cancelar'][i]}`));
+      if (process.env.VS_E2E_CAPTURA) await page.screenshot({ path: `${process.env.VS_E2E_CAPTURA}-icms-${largura}.png` });
+      await page.click('[data-notify="container"] [data-notify="dismiss"]');
+      await page.waitForSelector('[data-notify="container"]', { state: 'detached' });
+      await clica(page, '#BTNCANCELARICMS');
+      await page.waitForSelector('#ModalCadICMS', { state: 'hidden' });
+    }
+    await page.close();
+  });
+
+// "Cancelar" is on its way when "Salvar" is pressed: the dialog closes as cancelled, and the
+// remark typed is not stored.
+test('"Salvar" pressed while "Cancelar" is on its way saves nothing', async () => {
+  const page = await editorDaCerveja();
+  const enviados = eventos(page);
+  const observacoes = () => app.valor("SELECT GROUP_CONCAT(COALESCE(TIC_OBSERVACAO, '') ORDER BY TIC_UF) "
+    + "FROM NCM_TRIBUTACAO_ICMSIPI WHERE NCM_CODIGO = '22030000'");
+  const antes = observacoes();
+  await clica(page, '#dtTribICMS button[data-original-title="Editar"]');
+  await page.waitForSelector('#ModalCadICMS.show');
+  await livre(page);
+  await page.fill('#EDTTIC_OBSERVACAO', 'nao era para gravar');
+  enviados.length = 0;
+  const segura = await seguraEvento(page);
+  await pressiona(page, '#BTNCANCELARICMS');
+  await segura.enviado;
+  await page.waitForTimeout(150);
+  await pressiona(page, '#BTNSALVARICMS');
+  segura.solta();
+  await page.waitForSelector('#ModalCadICMS', { state: 'hidden' });
+  await livre(page);
+  assert.deepEqual(enviados, ['BTNCANCELARICMS click']);
+  assert.equal(observacoes(), antes);
   await page.close();
 });
 

@@ -256,6 +256,133 @@ test('an answer that comes back while a button is pressed waits for its release,
   await page.close();
 });
 
+// Holds the page's next event on its way, as a slow link does; `rewrite` may change its
+// answer. `sent` resolves once the page has sent it; `release()` lets it go on.
+async function holdNextEvent(page, rewrite) {
+  let release;
+  let arrived;
+  const released = new Promise((resolve) => { release = resolve; });
+  const sent = new Promise((resolve) => { arrived = resolve; });
+  await page.route('**/event', async (route) => {
+    arrived();
+    await released;
+    if (!rewrite) { await route.continue(); return; }
+    const response = await route.fetch();
+    const json = await response.json();
+    rewrite(json);
+    await route.fulfill({ response, json });
+  }, { times: 1 });
+  return { sent, release };
+}
+
+// Presses each button as a person does, while the page waits for an answer; `enter`: then
+// Enter on "Aplicar" too.
+async function pressAll(page, selectors, { enter = false } = {}) {
+  for (const selector of selectors) {
+    const box = await page.locator(selector).boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  }
+  if (enter) {
+    await page.focus('#BTNAPLICAR');
+    await page.keyboard.press('Enter');
+  }
+}
+
+// Clicks "Aplicar" once the page is free and waits for its answer: every event the page was
+// going to send before it has been sent by then.
+async function settle(page, name) {
+  await page.waitForFunction(() => document.documentElement.style.cursor === '');
+  await page.fill('#EDTNOME', name);
+  await page.click('#BTNAPLICAR');
+  await page.waitForFunction((n) => document.getElementById('LBLMSG').textContent === `Olá, ${n} <b>`, name);
+}
+
+// A second press while a press's event is on its way would act on a page the user has not
+// seen yet (a dialog fading out, a row about to be asked about): it does nothing. While a
+// field's change is on its way, only the first press is kept.
+test('one press, one action: presses made while a press is on its way or held do nothing', async () => {
+  const { page } = await openPage();
+  const posted = watchEvents(page);
+  const cases = [
+    ['a click on its way', 'Eva', () => page.click('#BTNALTERNA'), ['BTNALTERNA click']],
+    ['a change on its way, the first press held', 'Ana', async () => {
+      await page.fill('#EDTQTD', '7');
+      await page.focus('#EDTNOME');
+    }, ['EDTQTD change', 'BTNALTERNA click']],
+  ];
+  for (const [name, typed, start, expected] of cases) {
+    posted.length = 0;
+    const held = await holdNextEvent(page);
+    await start();
+    await held.sent;
+    await pressAll(page, ['#BTNALTERNA', '#BTNAPLICAR', '#BTNALTERNA'], { enter: true });
+    held.release();
+    await settle(page, typed);
+    assert.deepEqual(sentEvents(posted), [...expected, 'EDTNOME change', 'BTNAPLICAR click'], name);
+  }
+  assert.equal(await page.evaluate(() => document.getElementById('BTNALTERNA').disabled), false);
+  await page.close();
+});
+
+// The answer to the quantity's change tells the user something through one of its scripts
+// while a press is held: the user has not seen it when he pressed, so the press is dropped.
+test('a press held while a change is on its way is taken only when the answer told the user nothing', async () => {
+  const { page, alerts } = await openPage();
+  const posted = watchEvents(page);
+  await page.evaluate(() => {  // what the pages' libraries offer, as far as the runtime sees them
+    window.jQuery.notify = () => {};
+    window.swal = () => {};
+  });
+  const cases = [
+    ['a script that shows nothing', "document.title = 'Teste';", true],
+    ['a notice', "jQuery.notify({ message: 'Gravado' }, { type: 'success' });", false],
+    ['a dialog box', "swal({ title: '', text: 'Confirma?' }, () => {});", false],
+    ['an alert', "alert('Atenção');", false],
+    ['a modal dialog opening', "jQuery(document.body).trigger('show.bs.modal');", false],
+    ['a modal dialog closing', "jQuery(document.body).trigger('hide.bs.modal');", false],
+  ];
+  let quantity = 10;
+  for (const [name, script, taken] of cases) {
+    posted.length = 0;
+    quantity += 1;
+    const held = await holdNextEvent(page, (json) => { json.init.push(script); });
+    await page.fill('#EDTQTD', String(quantity));
+    await page.focus('#EDTNOME');
+    await held.sent;
+    await pressAll(page, ['#BTNALTERNA']);
+    held.release();
+    await settle(page, `Ivo ${quantity}`);
+    assert.deepEqual(sentEvents(posted),
+      ['EDTQTD change', ...(taken ? ['BTNALTERNA click'] : []), 'EDTNOME change', 'BTNAPLICAR click'], name);
+  }
+  assert.deepEqual(alerts.filter((text) => text !== 'Aviso!'), ['Atenção']);
+  await page.close();
+});
+
+// The session ends behind the page's back (here through an event of its own, as after an
+// expiry or a restart): the next event is refused, and the user is told before the page
+// goes to a new session.
+test('an event of a session that has ended says so, and that nothing was saved, before the page starts anew', async () => {
+  const { page, alerts } = await openPage();
+  const ended = await page.evaluate(async () => {
+    const track = /"track":(\d+)/.exec(document.documentElement.innerHTML)[1];
+    const body = new URLSearchParams({ vs_track: track, vs_seq: 50, vs_control: 'BTNSAIR', vs_event: 'click' });
+    return (await fetch(`${window.location.pathname}event`, { method: 'POST', body })).json();
+  });
+  assert.deepEqual(ended, { redirect: '/' });
+  const posted = watchEvents(page);
+  const url = page.url();
+  await page.fill('#EDTNOME', 'Teo');
+  await page.click('#BTNAPLICAR');
+  await page.waitForURL((address) => address.href !== url);
+  await page.waitForFunction(() => window.VS && document.readyState === 'complete');
+  assert.deepEqual(sentEvents(posted), ['EDTNOME change']);
+  assert.deepEqual(alerts, ['A sessão não existe ou expirou.\n\n'
+    + 'A ação não foi concluída e nada foi gravado. Entre novamente para continuar.']);
+  assert.equal(await page.textContent('#LBLMSG'), 'inicial');
+  await page.close();
+});
+
 await executaTestes(tests, async () => {
   await fechaNavegador(browser);
   server.stdin.end();
