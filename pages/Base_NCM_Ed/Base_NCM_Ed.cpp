@@ -5,7 +5,6 @@
 #include "core/Formatacao.h"
 #include "core/Log.h"
 #include "core/Navegacao.h"
-#include "core/ScriptsDialogo.h"
 #include "core/ScriptsNotificacao.h"
 #include "core/UserSession.h"
 #include "pages/Base_NCM_Ed/ChavesNCM.h"
@@ -34,11 +33,6 @@ constexpr char kClasseDescricaoErro[] = "form-group has-error col col-xs-12 col-
 TDM& DM()
 {
     return *UserSession()->DM;
-}
-
-void AdicionaAResposta(const std::string& script)
-{
-    WebApplication()->CallBackResponse().AddJavaScriptToExecute(script);
 }
 
 }  // namespace
@@ -191,18 +185,23 @@ void TfrmBase_NCM_Ed::IWBTNACAOAsyncClick()
         else if (const auto* gtin = std::get_if<TChaveGTIN>(&chave))
             EditaGTIN(gtin->NCM, gtin->GTIN);
     } else if (sessao->Acao == "X") {
-        AdicionaAResposta(MontaConfirmacao("", "Confirma exclusão do registro selecionado?", "warning", "Sim", "Não",
-                                           "BTNCONFEXCLUSAO", ""));
+        PerguntaExclusao(sessao->Chave, "Confirma exclusão do registro selecionado?", "BTNCONFEXCLUSAO");
     }
 }
 
+// Deletes the row whose "Excluir" put the question, whatever the session did since. A
+// failure says why, for as long as the saves' notices stay.
 void TfrmBase_NCM_Ed::BTNCONFEXCLUSAOAsyncClick()
 {
+    const std::optional<std::string> chave = ChaveExclusao();
+    if (!chave)
+        return;
     try {
-        ExcluiLinha(UserSession()->Chave);
+        ExcluiLinha(*chave);
     } catch (const std::exception& e) {
         GravaLog(std::string("TfrmBase_NCM_Ed.BTNCONFEXCLUSAOAsyncClick: ") + e.what());
-        AddToInitProc(NotificaErro("Exclusão de Tributação", "Não foi possível exclusão do registro!", "none", "2000"));
+        AddToInitProc(NotificaErro("Exclusão de Tributação", FailureNotice("Não foi possível exclusão do registro!", e),
+                                   "none", "4000"));
     }
 }
 

@@ -262,10 +262,42 @@ TEST_F(Base_NCM_EdTest, EachKindIsDeletedAfterTheConfirmationAndOnlyItsListingIs
         EXPECT_EQ(Mudancas(confirmacao, caso.listagem).at("html").get<std::string>().find(caso.chave),
                   std::string::npos);
 
-        // The same key again: the row is gone, and that is still a success.
+        // "Sim" again deletes nothing more; asked again, the row is gone, and that is still a success.
+        EXPECT_TRUE(EnviaEvento("BTNCONFEXCLUSAO", "click").at("init").empty());
+        EnviaAcao("CRUD|X|" + caso.chave);
         EXPECT_TRUE(TemInit(EnviaEvento("BTNCONFEXCLUSAO", "click"), caso.mensagem));
     }
     EXPECT_EQ(Log(), "");
+}
+
+// "Excluir" on one row, then "Editar" on another while the question shows (a held click
+// on a slow link): "Sim" deletes the row it asked about, not the one the session last named.
+TEST_F(Base_NCM_EdTest, TheConfirmationDeletesTheRowItAskedAboutWhateverCameAfter)
+{
+    struct Caso {
+        std::string excluida;
+        std::string editada;
+        std::string consulta;  // a column that tells the listing's two rows apart
+        std::string restante;  // its value in the row left
+    };
+    const std::vector<Caso> casos = {
+        {"ICMS;22030000;1;SP;3;1;0", "ICMS;22030000;1;MG;3;1;0", "SELECT GROUP_CONCAT(TIC_UF) FROM NCM_TRIBUTACAO_ICMSIPI",
+         "MG"},
+        {"PIS;22030000;0;3;2", "PIS;22030000;1;3;3",
+         "SELECT GROUP_CONCAT(TPC_TIPOOPERACAO) FROM NCM_TRIBUTACAO_PISCOFINS", "1"},
+        {"GTIN;22030000;78900080", "GTIN;22030000;07891000100011",
+         "SELECT GROUP_CONCAT(GTI_CODIGO) FROM NCM_GTIN WHERE NCM_CODIGO = '22030000'", "07891000100011"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.excluida);
+        AbreEditor("CRUD|E|22030000");
+        EnviaAcao("CRUD|X|" + caso.excluida);
+        EXPECT_FALSE(EnviaAcao("CRUD|E|" + caso.editada).at("scripts").empty());  // its dialog opens
+        EXPECT_EQ(Sessao()->Chave, caso.editada);
+        EnviaEvento("BTNCONFEXCLUSAO", "click");
+        EXPECT_EQ(Valor(caso.consulta), caso.restante);
+        RepoeBase();
+    }
 }
 
 TEST_F(Base_NCM_EdTest, AKeyThatNamesNoRowIsNeitherConfirmedNorDeleted)
@@ -284,19 +316,21 @@ TEST_F(Base_NCM_EdTest, AKeyThatNamesNoRowIsNeitherConfirmedNorDeleted)
               "7");
 }
 
-TEST_F(Base_NCM_EdTest, AFailedDeletionIsLoggedAndReportedUnderOneTitle)
+// Another program keeps the table locked past the session's time limit: the deletion
+// says why it failed.
+TEST_F(Base_NCM_EdTest, AFailedDeletionIsLoggedAndReportedUnderOneTitleWithItsReason)
 {
+    EscreveConfig("limite_consulta=1\n");
     AbreEditor("CRUD|E|22030000");
     EnviaAcao("CRUD|X|GTIN;22030000;78900080");
-    Exec("RENAME TABLE NCM_GTIN TO NCM_GTIN_FORA");
-    const auto resposta = EnviaEvento("BTNCONFEXCLUSAO", "click");
-    Exec("RENAME TABLE NCM_GTIN_FORA TO NCM_GTIN");
+    const auto resposta = ComTabelaTravada("NCM_GTIN", [this] { return EnviaEvento("BTNCONFEXCLUSAO", "click"); });
     EXPECT_TRUE(TemInit(resposta, "content.title = 'Exclusão de Tributação';content.message = 'Não foi possível "
-                                  "exclusão do registro!';content.icon = 'none';"))
+                                  "exclusão do registro! A operação demorou demais e foi interrompida. Tente novamente "
+                                  "em instantes.';content.icon = 'none';"))
         << resposta.dump();
     EXPECT_TRUE(Mudancas(resposta, "LBLGTIN").empty());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_GTIN WHERE GTI_CODIGO = '78900080'"), "1");
     EXPECT_NE(Log().find(" - TfrmBase_NCM_Ed.BTNCONFEXCLUSAOAsyncClick: "), std::string::npos);
-    EXPECT_NE(Log().find("NCM_GTIN"), std::string::npos);
 }
 
 TEST_F(Base_NCM_EdTest, EditButtonsOpenTheirKindsDialogAndBadKeysNothing)
