@@ -27,6 +27,10 @@ namespace {
 constexpr char kTituloAviso[] = "Cadastro de Assinantes";
 constexpr char kIconeAviso[] = "fas fa-exclamation-circle";
 constexpr char kTempoAviso[] = "4000";
+// A save after one whose answer was lost, which finds the record changed (or, for a new
+// one, filed): the change may be the page's own.
+constexpr char kGravacaoIncerta[] = "A gravação anterior deste assinante pode ter sido concluída: o cadastro não foi "
+                                    "salvo agora. Reabra o cadastro para conferir como ele ficou.";
 
 // ASS_OBSERVACOES is a TEXT column: at most this many bytes of UTF-8, so the limit counts
 // bytes (an accented letter takes two); a count of characters would let a text through that
@@ -247,6 +251,12 @@ bool TfrmAssinantes_Ed::GravarAssinante()
     try {
         TDadosAssinante dados = DadosDaPagina();
         if (Inserindo) {
+            // The last insert's answer was lost: were it stored, another would file the
+            // subscriber twice.
+            if (InsercaoIncerta && dm.LeLinha("ASSINANTES", {"ASS_CODIGO"}, {CodigoAssinante}, false)) {
+                Avisa(kGravacaoIncerta);
+                return false;
+            }
             // The lock keeps the new key ours until the row holds it, across sessions
             // and server processes.
             TDM::TravaNomeada trava(dm, "ASSINANTES");
@@ -269,12 +279,21 @@ bool TfrmAssinantes_Ed::GravarAssinante()
         case TConferencia::Excluida:
             Avisa("Este assinante foi excluído por outro usuário: o cadastro não foi salvo.");
             return false;
+        case TConferencia::Incerta:
+            Avisa(kGravacaoIncerta);
+            return false;
         }
         AlteraAssinante(dm.qryComando1, dados, Now());
         transacao.Commit();
         return true;
     } catch (const std::exception& e) {
         GravaLog(std::string("GravarAssinante: ") + e.what());
+        if (MayHaveBeenApplied(e)) {
+            if (Inserindo)
+                InsercaoIncerta = true;
+            else
+                RegistroCarregado.MarcaIncerta();
+        }
         Avisa(FailureNotice("Não foi possível salvar o cadastro.", e));
         return false;
     }

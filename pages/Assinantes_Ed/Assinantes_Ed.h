@@ -68,6 +68,8 @@ private:
     std::int32_t CodigoAssinante = 0;
     // The stored row as the page loaded it: the save writes over it only while it is so.
     TLinhaCarregada RegistroCarregado{"ASSINANTES", {"ASS_CODIGO"}};
+    // A new subscriber's insert under CodigoAssinante lost its answer: it may be stored.
+    bool InsercaoIncerta = false;
     // The length of each stored text loaded into an edit, where it passes the edit's
     // MaxLength (a column wider than the edit): the browser shows it whole, so the save
     // keeps up to that length instead of cutting it.

@@ -388,6 +388,8 @@ TEST_F(Assinantes_EdTest, ASaveWhoseDatabaseFallsSaysWhatBecameOfIt)
         "instantes.";
     const std::string talvezSalvo = "A conexão com o banco de dados caiu antes da confirmação, e a alteração pode ter "
                                     "sido gravada. Reabra o registro para conferir.";
+    const std::string reabra = "A gravação anterior deste assinante pode ter sido concluída: o cadastro não foi salvo "
+                               "agora. Reabra o cadastro para conferir como ele ficou.";
     const std::vector<Caso> casos = {
         {"CRUD|E|7", false, naoSalvo, "COMERCIAL ALFA LTDA"},
         {"CRUD|E|7", true, talvezSalvo, "NOVO NOME"},
@@ -407,11 +409,19 @@ TEST_F(Assinantes_EdTest, ASaveWhoseDatabaseFallsSaysWhatBecameOfIt)
         EXPECT_TRUE(EditorAberto());
         EXPECT_TRUE(TemInit(resposta, caso.aviso)) << resposta.dump();
         EXPECT_EQ(Edit("edtASS_NOME").Text(), "NOVO NOME");
+        if (caso.perdeResposta) {
+            // Saved again from the same page, which finds its own change (or its new
+            // subscriber) stored: it asks to reopen, not blaming another user nor filing
+            // the subscriber twice.
+            const auto outra = Salva(Com(kValido, {{"EDTASS_NOME", "Outro Nome"}}));
+            EXPECT_TRUE(TemInit(outra, reabra)) << outra.dump();
+            EXPECT_TRUE(EditorAberto());
+        }
         EXPECT_EQ(Valor("SELECT GROUP_CONCAT(ASS_NOME ORDER BY ASS_CODIGO DESC) FROM ASSINANTES WHERE ASS_CODIGO IN "
-                        "(7, 10)"),
+                        "(7, 10, 11)"),
                   caso.gravado);
         Exec("UPDATE ASSINANTES SET ASS_NOME = 'COMERCIAL ALFA LTDA' WHERE ASS_CODIGO = 7;"
-             "DELETE FROM ASSINANTES WHERE ASS_CODIGO = 10");
+             "DELETE FROM ASSINANTES WHERE ASS_CODIGO >= 10");
     }
     EXPECT_NE(Log().find(" - GravarAssinante: Lost connection"), std::string::npos) << Log();
 }

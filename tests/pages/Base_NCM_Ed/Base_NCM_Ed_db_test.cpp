@@ -37,6 +37,7 @@ struct TLinhaEditada {
     std::string aposOutra;  // after the second ones, by the other user
     std::string falha;      // the save's failure notice, before what happened
     std::string alterada;   // the notice of a row that another user changed
+    std::string incerta;    // the notice of a row changed after the page's own save lost its answer
 };
 
 // The rule in RJ is one that passes the dialog's checks as it is stored.
@@ -46,25 +47,33 @@ const std::vector<TLinhaEditada> kLinhas = {
      {{"EDTICM_ALIQUOTA", "12"}}, {{"EDTICM_ALIQUOTA", "17"}}, {{"EDTCFO_CODIGO", "5101"}}, "18.00|5102",
      "12.00|5102", "17.00|5102", "17.00|5101", "Não foi possível gravar a Tributação de ICMS/IPI!",
      "Outro usuário alterou esta Tributação de ICMS/IPI depois que ela foi aberta aqui: nada foi gravado. Reabra-a "
-     "pelo botão Editar na listagem."},
+     "pelo botão Editar na listagem.",
+     "A gravação anterior desta Tributação de ICMS/IPI pode ter sido concluída: nada foi gravado agora. Reabra-a "
+     "pelo botão Editar na listagem para conferir."},
     {"PIS/COFINS", "PIS;22030000;1;3;3", "BTNSALVARPIS", "ModalCadPIS", "LBLTRIBPIS",
      "SELECT CONCAT_WS('|', PIS_ALIQUOTA, COF_ALIQUOTA, COALESCE(TPC_OBSERVACAO, '')) FROM NCM_TRIBUTACAO_PISCOFINS"
      " WHERE TPC_TIPOOPERACAO = 1",
      {{"EDTPIS_ALIQUOTA", "0,65"}}, {{"EDTTPC_OBSERVACAO", "primeira"}}, {{"EDTCOF_ALIQUOTA", "3"}}, "1.65|7.60|",
      "0.65|7.60|", "0.65|7.60|primeira", "0.65|3.00|primeira", "Não foi possível gravar a Tributação de PIS/COFINS!",
      "Outro usuário alterou esta Tributação de PIS/COFINS depois que ela foi aberta aqui: nada foi gravado. "
-     "Reabra-a pelo botão Editar na listagem."},
+     "Reabra-a pelo botão Editar na listagem.",
+     "A gravação anterior desta Tributação de PIS/COFINS pode ter sido concluída: nada foi gravado agora. Reabra-a "
+     "pelo botão Editar na listagem para conferir."},
     {"EAN/GTIN", "GTIN;22030000;78900080", "BTNSALVARGTIN", "ModalGTIN", "LBLGTIN",
      "SELECT GTI_DESCRICAO FROM NCM_GTIN WHERE GTI_CODIGO = '78900080'", {{"EDTGTI_DESCRICAO", "garrafa"}},
      {{"EDTGTI_DESCRICAO", "garrafa 600"}}, {{"EDTGTI_DESCRICAO", "long neck"}}, "CERVEJA GARRAFA", "GARRAFA",
      "GARRAFA 600", "LONG NECK", "Não foi possível gravar o Código de Barras!",
      "Outro usuário alterou este Código de Barras depois que ele foi aberto aqui: nada foi gravado. Reabra-o pelo "
-     "botão Editar na listagem."},
+     "botão Editar na listagem.",
+     "A gravação anterior deste Código de Barras pode ter sido concluída: nada foi gravado agora. Reabra-o pelo "
+     "botão Editar na listagem para conferir."},
     {"header", "", "BTNSALVAR", "", "", "SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '22030000'",
      {{"EDTNCM_DESCRICAO", "cervejas"}}, {}, {{"EDTNCM_DESCRICAO", "cervejas de trigo"}}, "CERVEJAS DE MALTE",
      "CERVEJAS", "", "CERVEJAS DE TRIGO", "Não foi possível salvar o NCM.",
      "Outro usuário alterou este NCM depois que ele foi aberto aqui: nada foi salvo. Reabra o NCM para ver como ele "
-     "está agora."},
+     "está agora.",
+     "A gravação anterior deste NCM pode ter sido concluída: nada foi salvo agora. Reabra o NCM para conferir como "
+     "ele ficou."},
 };
 
 class Base_NCM_EdTest : public test::EditorNCMFixture {
@@ -661,7 +670,9 @@ TEST_F(Base_NCM_EdTest, AnEditorOpenedWithAnotherSpellingOfTheCodeSavesUnderTheF
 
 // The database gone before a save: the save says so after what it could not do. Its
 // answer lost once the commit had reached the server: the save says that the change may
-// have been saved and to look, not that it failed. The page stays as it was either way.
+// have been saved and to look, not that it failed. The page stays as it was either way,
+// and a further save from it finds its own change stored: it asks to reopen the record,
+// without blaming another user, and writes nothing.
 TEST_F(Base_NCM_EdTest, ASaveWhoseDatabaseFallsSaysWhatBecameOfIt)
 {
     RegraICMSRJ();
@@ -684,6 +695,12 @@ TEST_F(Base_NCM_EdTest, ASaveWhoseDatabaseFallsSaysWhatBecameOfIt)
             EXPECT_TRUE(EditorAberto());
             EXPECT_FALSE(Fechou(linha, resposta));
             EXPECT_EQ(Valor(linha.consulta), perdeResposta ? linha.aposPrimeira : linha.original);
+            if (perdeResposta) {
+                const auto outra = EnviaEvento(linha.salva, "click", linha.outra);
+                EXPECT_TRUE(TemInit(outra, linha.incerta)) << outra.dump();
+                EXPECT_FALSE(Fechou(linha, outra));
+                EXPECT_EQ(Valor(linha.consulta), linha.aposPrimeira);
+            }
             RepoeBase();
             RegraICMSRJ();
         }
