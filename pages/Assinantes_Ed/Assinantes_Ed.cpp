@@ -197,7 +197,10 @@ void TfrmAssinantes_Ed::btnSalvarAsyncClick()
 {
     const TCamposChecados campos{edtASS_NOME->Text(), edtASS_FANTASIA->Text(), edtASS_CPFCNPJ->Text(),
                                  edtMUN_CODIGO->Text()};
-    if (const auto falha = ChecaCadastro(campos, UserSession()->Validador)) {
+    auto falha = ChecaCadastro(campos, UserSession()->Validador);
+    if (!falha)
+        falha = ChecaTelefones({edtASS_TELEFONE1->Text(), edtASS_TELEFONE2->Text(), edtASS_TELEFONE3->Text()});
+    if (falha) {
         MarcaGrupo(*falha->Grupo, true);
         Avisa(falha->Mensagem);
         switch (falha->Campo) {
@@ -205,6 +208,9 @@ void TfrmAssinantes_Ed::btnSalvarAsyncClick()
         case TCampoChecado::Fantasia: edtASS_FANTASIA->SetFocus(); break;
         case TCampoChecado::CpfCnpj: edtASS_CPFCNPJ->SetFocus(); break;
         case TCampoChecado::Municipio: edtMUN_CODIGO->SetFocus(); break;
+        case TCampoChecado::Telefone1: edtASS_TELEFONE1->SetFocus(); break;
+        case TCampoChecado::Telefone2: edtASS_TELEFONE2->SetFocus(); break;
+        case TCampoChecado::Telefone3: edtASS_TELEFONE3->SetFocus(); break;
         }
         return;
     }
@@ -233,9 +239,10 @@ TDadosAssinante TfrmAssinantes_Ed::DadosDaPagina() const
     dados.Bairro = Texto(edtASS_BAIRRO);
     dados.Cep = Digitos(edtASS_CEP);
     dados.Municipio = CodigoMunicipio(edtMUN_CODIGO->Text());  // checked: 0 or a code
-    dados.Telefone1 = Digitos(edtASS_TELEFONE1);
-    dados.Telefone2 = Digitos(edtASS_TELEFONE2);
-    dados.Telefone3 = Digitos(edtASS_TELEFONE3);
+    // Checked: never too long.
+    dados.Telefone1 = DigitosTelefone(edtASS_TELEFONE1->Text()).value_or("");
+    dados.Telefone2 = DigitosTelefone(edtASS_TELEFONE2->Text()).value_or("");
+    dados.Telefone3 = DigitosTelefone(edtASS_TELEFONE3->Text()).value_or("");
     dados.Email = Texto(edtASS_EMAIL);
     dados.Skype = Texto(edtASS_SKYPE);
     dados.Site = Texto(edtASS_SITE);

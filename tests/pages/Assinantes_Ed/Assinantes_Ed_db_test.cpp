@@ -262,6 +262,45 @@ TEST_F(Assinantes_EdTest, TheChecksRunInOrderAndTheFirstFailureMarksItsGroup)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "4");
 }
 
+// A telephone is stored as its digits however it was written (as the list shows it,
+// from abroad, with hyphens of any kind), without a country code that makes it longer
+// than the field; one still too long is refused on its group, never cut.
+TEST_F(Assinantes_EdTest, ATelephoneIsItsDigitsAndOneTooLongIsRefused)
+{
+    struct TCaso {
+        std::string texto;
+        std::optional<std::string> gravado;  // none: refused
+    };
+    const TCaso casos[] = {
+        {"(31)93536-8615", "31935368615"},
+        {"+55 (31) 93536-8615", "31935368615"},
+        {"(31) 93536\u2011" "8615", "31935368615"},  // a non-breaking hyphen
+        {"+55 31 3536-8615", "3135368615"},
+        {"(55) 99936-8615", "55999368615"},  // area code 55 fits: it stays
+        {"+55 55 99936-8615", "55999368615"},
+        {"+1 (212) 555-0100 22", std::nullopt},
+        {"+55 (31) 93536-86150", std::nullopt},
+        {"3193536861501", std::nullopt},
+        {"", ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        const std::string antes = Coluna("ASS_TELEFONE2", 7);
+        AbreEditor("CRUD|E|7");
+        const auto resposta = Salva({{"EDTASS_TELEFONE2", caso.texto}});
+        EXPECT_EQ(Coluna("ASS_TELEFONE2", 7), caso.gravado.value_or(antes));
+        EXPECT_EQ(ListaAberta(), caso.gravado.has_value());
+        if (caso.gravado)
+            continue;
+        EXPECT_EQ(resposta.at("scripts"), nlohmann::json::array({"document.getElementById(\"dvASS_TELEFONE2\").className "
+                                                                 "= \"form-group has-error col-12 col-md-4\";"}));
+        EXPECT_TRUE(TemInit(resposta, "content.message = 'Telefone 2 informado tem dígitos demais: informe o DDD e o "
+                                      "número, até 11 dígitos';"))
+            << resposta.dump();
+        EXPECT_EQ(resposta.at("focus"), "EDTASS_TELEFONE2");
+    }
+}
+
 TEST_F(Assinantes_EdTest, ChangingAMarkedFieldGivesItsGroupTheNormalClassAgain)
 {
     AbreEditor("CRUD|I|");
