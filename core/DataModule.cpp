@@ -142,29 +142,41 @@ std::int64_t TDM::RetornaAutoIncremento(const std::string& NomeTabela, const std
 bool TDM::TabelaPesquisa(const std::string& NomeTabela, const std::vector<std::string>& Campos,
                          const std::vector<TValue>& Valores)
 {
-    TZQuery query(&conConexao);
     try {
-        std::vector<std::string> linhas{"Select"};
-        JuntaCampos(Campos, "@", ",", linhas);
-        linhas.insert(linhas.end(), {"From", NomeTabela, "Where"});
-        JuntaCampos(Campos, "@=:@", " and ", linhas);
-        query.SetSQL(std::move(linhas));
-        AtribuiValores(query, Campos, Valores);
-        query.Open();
-        return !query.Eof();
+        return Existe(NomeTabela, Campos, Valores);
     } catch (const std::exception& e) {
         GravaLog(std::string("TabelaPesquisa. Mensagem: ") + e.what());
     }
     return false;
 }
 
+bool TDM::Existe(const std::string& NomeTabela, const std::vector<std::string>& Campos,
+                 const std::vector<TValue>& Valores)
+{
+    TZQuery query(&conConexao);
+    std::vector<std::string> linhas{"Select"};
+    JuntaCampos(Campos, "@", ",", linhas);
+    linhas.insert(linhas.end(), {"From", NomeTabela, "Where"});
+    JuntaCampos(Campos, "@=:@", " and ", linhas);
+    query.SetSQL(std::move(linhas));
+    AtribuiValores(query, Campos, Valores);
+    query.Open();
+    return !query.Eof();
+}
+
+// The page that asked for the deletion tells the user why it failed: the error goes on
+// to it once logged, the look-up's as the deletion's.
 bool TDM::TabelaExclui(const std::string& NomeTabela, const std::vector<std::string>& Campos,
                        const std::vector<TValue>& Valores, bool Verificar)
 {
-    if (!Verificar || !TabelaPesquisa(NomeTabela, Campos, Valores))
+    if (!Verificar)
         return false;
-    TZQuery query(&conConexao);
+    const char* etapa = "TabelaPesquisa";
     try {
+        if (!Existe(NomeTabela, Campos, Valores))
+            return false;
+        etapa = "TabelaExclui";
+        TZQuery query(&conConexao);
         std::vector<std::string> linhas{"Delete", "From", NomeTabela, "Where"};
         JuntaCampos(Campos, "@ = :@", " and ", linhas);
         query.SetSQL(std::move(linhas));
@@ -172,9 +184,9 @@ bool TDM::TabelaExclui(const std::string& NomeTabela, const std::vector<std::str
         query.ExecSQL();
         return true;
     } catch (const std::exception& e) {
-        GravaLog(std::string("TabelaExclui. Mensagem: ") + e.what());
+        GravaLog(std::string(etapa) + ". Mensagem: " + e.what());
+        throw;
     }
-    return false;
 }
 
 std::optional<std::vector<TValue>> TDM::LeLinha(const std::string& NomeTabela, const std::vector<std::string>& Campos,

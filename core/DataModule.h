@@ -52,8 +52,9 @@ public:
     bool TabelaPesquisa(const std::string& NomeTabela, const std::vector<std::string>& Campos,
                         const std::vector<TValue>& Valores);
 
-    // With `Verificar` set, deletes those rows when `TabelaPesquisa` finds one; true when
-    // the delete ran. Errors are logged and give false.
+    // With `Verificar` set, deletes those rows when a look-up as `TabelaPesquisa`'s finds
+    // one; true when the delete ran. Errors are logged (the look-up's with the prefix of
+    // TabelaPesquisa) and raised again, for the caller to tell the user.
     bool TabelaExclui(const std::string& NomeTabela, const std::vector<std::string>& Campos,
                       const std::vector<TValue>& Valores, bool Verificar);
 
@@ -80,6 +81,9 @@ public:
 
 private:
     void ConectaPelaConfiguracao();
+    // TabelaPesquisa's look-up, raising its errors.
+    bool Existe(const std::string& NomeTabela, const std::vector<std::string>& Campos,
+                const std::vector<TValue>& Valores);
 };
 
 // The database sessions that every data module borrows from, one at a time per request

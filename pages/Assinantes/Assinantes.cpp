@@ -1,10 +1,14 @@
 #include "pages/Assinantes/Assinantes.h"
 
+#include <exception>
+#include <optional>
+
 #include "core/Navegacao.h"
-#include "core/ScriptsDialogo.h"
+#include "core/ScriptsNotificacao.h"
 #include "core/UserSession.h"
 #include "pages/Assinantes/TabelaAssinantes.h"
 #include "pages/comum/TabelaServidor.h"
+#include "platform/db/UserMessage.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/web/IWApplication.h"
 
@@ -30,12 +34,11 @@ void TfrmAssinantes::IWBTNACAOAsyncClick()
 {
     if (!TrataAcaoPadrao())
         return;
-    const std::string& acao = UserSession()->Acao;
-    if (acao == "I" || acao == "E")
+    const TfrmUserSession* sessao = UserSession();
+    if (sessao->Acao == "I" || sessao->Acao == "E")
         AbreFormulario("Assinantes_Ed");
-    else if (acao == "X")
-        WebApplication()->CallBackResponse().AddJavaScriptToExecute(MontaConfirmacao(
-            "", "Deseja excluir o registro selecionado?", "warning", "Sim", "Não", "BTNEXCLUIR", ""));
+    else if (sessao->Acao == "X")
+        PerguntaExclusao(sessao->Chave, "Deseja excluir o registro selecionado?", "BTNEXCLUIR");
 }
 
 void TfrmAssinantes::btnCadastrarAsyncClick()
@@ -46,19 +49,24 @@ void TfrmAssinantes::btnCadastrarAsyncClick()
     AbreFormulario("Assinantes_Ed");
 }
 
-// Every failure is dropped: no message, no reload. A key that is not a whole number
-// deletes nothing; a subscriber that another session deleted first is not found.
+// Deletes the subscriber whose "Excluir" put the question. A key that is not a whole
+// number deletes nothing; a subscriber that another session deleted first is not found.
+// A failure (logged by TabelaExclui) is told, and the rows stay as they are shown.
 void TfrmAssinantes::btnExcluirAsyncClick()
 {
+    const std::optional<std::string> chave = ChaveExclusao();
+    std::int64_t codigo = 0;
+    if (!chave || !TryStrToInt64(*chave, codigo))
+        return;
     try {
-        std::int64_t codigo = 0;
-        if (!TryStrToInt64(UserSession()->Chave, codigo))
-            return;
         UserSession()->DM->TabelaExclui("ASSINANTES", {"ASS_CODIGO"}, {codigo}, true);
-        WebApplication()->CallBackResponse().AddJavaScriptToExecute(
-            "$('#tabAssinantes').DataTable().ajax.reload(null, false);");
-    } catch (...) {
+    } catch (const std::exception& e) {
+        AddToInitProc(NotificaErro("Cadastro de Assinantes", FailureNotice("Não foi possível excluir o assinante.", e),
+                                   "fas fa-exclamation-circle", "4000"));
+        return;
     }
+    WebApplication()->CallBackResponse().AddJavaScriptToExecute(
+        "$('#tabAssinantes').DataTable().ajax.reload(null, false);");
 }
 
 std::string TfrmAssinantes::CarregaTabelaAssinantes(const TNameValueList& campos)

@@ -2,7 +2,7 @@
 // The subscriber list page "Cadastro de Assinantes": the subscriber register in the
 // server-side table "tabAssinantes". A row's edit button and btnCadastrar open the
 // subscriber editor; a row's delete button asks for a confirmation, whose "Sim" clicks
-// btnExcluir, which deletes the subscriber whose code waits in the session's Chave.
+// btnExcluir, which deletes the subscriber the question was about.
 
 #include <string>
 

@@ -27,6 +27,10 @@ namespace {
 constexpr char kTituloAviso[] = "Cadastro de Assinantes";
 constexpr char kIconeAviso[] = "fas fa-exclamation-circle";
 constexpr char kTempoAviso[] = "4000";
+// A save after one whose answer was lost, which finds the record changed (or, for a new
+// one, filed): the change may be the page's own.
+constexpr char kGravacaoIncerta[] = "A gravação anterior deste assinante pode ter sido concluída: o cadastro não foi "
+                                    "salvo agora. Reabra o cadastro para conferir como ele ficou.";
 
 // ASS_OBSERVACOES is a TEXT column: at most this many bytes of UTF-8, so the limit counts
 // bytes (an accented letter takes two); a count of characters would let a text through that
@@ -193,7 +197,10 @@ void TfrmAssinantes_Ed::btnSalvarAsyncClick()
 {
     const TCamposChecados campos{edtASS_NOME->Text(), edtASS_FANTASIA->Text(), edtASS_CPFCNPJ->Text(),
                                  edtMUN_CODIGO->Text()};
-    if (const auto falha = ChecaCadastro(campos, UserSession()->Validador)) {
+    auto falha = ChecaCadastro(campos, UserSession()->Validador);
+    if (!falha)
+        falha = ChecaTelefones({edtASS_TELEFONE1->Text(), edtASS_TELEFONE2->Text(), edtASS_TELEFONE3->Text()});
+    if (falha) {
         MarcaGrupo(*falha->Grupo, true);
         Avisa(falha->Mensagem);
         switch (falha->Campo) {
@@ -201,6 +208,9 @@ void TfrmAssinantes_Ed::btnSalvarAsyncClick()
         case TCampoChecado::Fantasia: edtASS_FANTASIA->SetFocus(); break;
         case TCampoChecado::CpfCnpj: edtASS_CPFCNPJ->SetFocus(); break;
         case TCampoChecado::Municipio: edtMUN_CODIGO->SetFocus(); break;
+        case TCampoChecado::Telefone1: edtASS_TELEFONE1->SetFocus(); break;
+        case TCampoChecado::Telefone2: edtASS_TELEFONE2->SetFocus(); break;
+        case TCampoChecado::Telefone3: edtASS_TELEFONE3->SetFocus(); break;
         }
         return;
     }
@@ -229,9 +239,10 @@ TDadosAssinante TfrmAssinantes_Ed::DadosDaPagina() const
     dados.Bairro = Texto(edtASS_BAIRRO);
     dados.Cep = Digitos(edtASS_CEP);
     dados.Municipio = CodigoMunicipio(edtMUN_CODIGO->Text());  // checked: 0 or a code
-    dados.Telefone1 = Digitos(edtASS_TELEFONE1);
-    dados.Telefone2 = Digitos(edtASS_TELEFONE2);
-    dados.Telefone3 = Digitos(edtASS_TELEFONE3);
+    // Checked: never too long.
+    dados.Telefone1 = DigitosTelefone(edtASS_TELEFONE1->Text()).value_or("");
+    dados.Telefone2 = DigitosTelefone(edtASS_TELEFONE2->Text()).value_or("");
+    dados.Telefone3 = DigitosTelefone(edtASS_TELEFONE3->Text()).value_or("");
     dados.Email = Texto(edtASS_EMAIL);
     dados.Skype = Texto(edtASS_SKYPE);
     dados.Site = Texto(edtASS_SITE);
@@ -247,6 +258,12 @@ bool TfrmAssinantes_Ed::GravarAssinante()
     try {
         TDadosAssinante dados = DadosDaPagina();
         if (Inserindo) {
+            // The last insert's answer was lost: were it stored, another would file the
+            // subscriber twice.
+            if (InsercaoIncerta && dm.LeLinha("ASSINANTES", {"ASS_CODIGO"}, {CodigoAssinante}, false)) {
+                Avisa(kGravacaoIncerta);
+                return false;
+            }
             // The lock keeps the new key ours until the row holds it, across sessions
             // and server processes.
             TDM::TravaNomeada trava(dm, "ASSINANTES");
@@ -269,12 +286,21 @@ bool TfrmAssinantes_Ed::GravarAssinante()
         case TConferencia::Excluida:
             Avisa("Este assinante foi excluído por outro usuário: o cadastro não foi salvo.");
             return false;
+        case TConferencia::Incerta:
+            Avisa(kGravacaoIncerta);
+            return false;
         }
         AlteraAssinante(dm.qryComando1, dados, Now());
         transacao.Commit();
         return true;
     } catch (const std::exception& e) {
         GravaLog(std::string("GravarAssinante: ") + e.what());
+        if (MayHaveBeenApplied(e)) {
+            if (Inserindo)
+                InsercaoIncerta = true;
+            else
+                RegistroCarregado.MarcaIncerta();
+        }
         Avisa(FailureNotice("Não foi possível salvar o cadastro.", e));
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The subscriber editor "Edição de Assinante". The subscriber list opens it with the
 // action "I" (a new subscriber) or "E" and the subscriber's code; showing decides the
-// mode once. The save checks name, trade name, CPF/CNPJ and the municipality code, then
+// mode once. The save checks name, trade name, CPF/CNPJ, the municipality code and the
+// telephones (taken as their digits, never cut: one too long is refused), then
 // writes one INSERT (under a new key) or one UPDATE and returns to the list; a failed
 // write keeps the user on the page with what he typed. The UPDATE is written only over
 // the row as the page loaded it: changed or deleted by another user since, it is not.
@@ -68,6 +69,8 @@ private:
     std::int32_t CodigoAssinante = 0;
     // The stored row as the page loaded it: the save writes over it only while it is so.
     TLinhaCarregada RegistroCarregado{"ASSINANTES", {"ASS_CODIGO"}};
+    // A new subscriber's insert under CodigoAssinante lost its answer: it may be stored.
+    bool InsercaoIncerta = false;
     // The length of each stored text loaded into an edit, where it passes the edit's
     // MaxLength (a column wider than the edit): the browser shows it whole, so the save
     // keeps up to that length instead of cutting it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Formatacao.h"
 #include "platform/rtl/Text.h"
 
 namespace vs {
@@ -9,6 +10,8 @@ namespace vs {
 namespace {
 
 constexpr std::size_t kDigitosMunicipio = 7;
+constexpr std::size_t kDigitosTelefone = 11;
+constexpr std::string_view kCodigoDoPais = "55";
 
 }  // namespace
 
@@ -44,6 +47,30 @@ std::optional<TFalhaCadastro> ChecaCadastro(const TCamposChecados& campos, TVali
         return TFalhaCadastro{TCampoChecado::Municipio, &kGrupoMunicipio,
                               "Código de município inválido: informe até 7 dígitos"};
     return std::nullopt;
+}
+
+std::optional<TFalhaCadastro> ChecaTelefones(const std::array<std::string, 3>& telefones)
+{
+    static constexpr TCampoChecado kCampos[] = {TCampoChecado::Telefone1, TCampoChecado::Telefone2,
+                                                TCampoChecado::Telefone3};
+    static constexpr const char* kMensagens[] = {
+        "Telefone informado tem dígitos demais: informe o DDD e o número, até 11 dígitos",
+        "Telefone 2 informado tem dígitos demais: informe o DDD e o número, até 11 dígitos",
+        "Telefone 3 informado tem dígitos demais: informe o DDD e o número, até 11 dígitos"};
+    for (std::size_t i = 0; i < telefones.size(); ++i)
+        if (!DigitosTelefone(telefones[i]))
+            return TFalhaCadastro{kCampos[i], &kGruposTelefone[i], kMensagens[i]};
+    return std::nullopt;
+}
+
+std::optional<std::string> DigitosTelefone(std::string_view texto)
+{
+    std::string digitos = SomenteNumeros(texto);
+    if (digitos.size() > kDigitosTelefone && std::string_view(digitos).starts_with(kCodigoDoPais))
+        digitos.erase(0, kCodigoDoPais.size());
+    if (digitos.size() > kDigitosTelefone)
+        return std::nullopt;
+    return digitos;
 }
 
 }  // namespace vs

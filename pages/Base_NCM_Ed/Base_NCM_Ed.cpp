@@ -5,7 +5,6 @@
 #include "core/Formatacao.h"
 #include "core/Log.h"
 #include "core/Navegacao.h"
-#include "core/ScriptsDialogo.h"
 #include "core/ScriptsNotificacao.h"
 #include "core/UserSession.h"
 #include "pages/Base_NCM_Ed/ChavesNCM.h"
@@ -36,9 +35,16 @@ TDM& DM()
     return *UserSession()->DM;
 }
 
-void AdicionaAResposta(const std::string& script)
+// Whether the save that raised `erro` may have been stored all the same.
+bool GravacaoIncerta(const std::exception_ptr& erro)
 {
-    WebApplication()->CallBackResponse().AddJavaScriptToExecute(script);
+    try {
+        std::rethrow_exception(erro);
+    } catch (const std::exception& e) {
+        return MayHaveBeenApplied(e);
+    } catch (...) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -191,18 +197,23 @@ void TfrmBase_NCM_Ed::IWBTNACAOAsyncClick()
         else if (const auto* gtin = std::get_if<TChaveGTIN>(&chave))
             EditaGTIN(gtin->NCM, gtin->GTIN);
     } else if (sessao->Acao == "X") {
-        AdicionaAResposta(MontaConfirmacao("", "Confirma exclusão do registro selecionado?", "warning", "Sim", "Não",
-                                           "BTNCONFEXCLUSAO", ""));
+        PerguntaExclusao(sessao->Chave, "Confirma exclusão do registro selecionado?", "BTNCONFEXCLUSAO");
     }
 }
 
+// Deletes the row whose "Excluir" put the question, whatever the session did since. A
+// failure says why, for as long as the saves' notices stay.
 void TfrmBase_NCM_Ed::BTNCONFEXCLUSAOAsyncClick()
 {
+    const std::optional<std::string> chave = ChaveExclusao();
+    if (!chave)
+        return;
     try {
-        ExcluiLinha(UserSession()->Chave);
+        ExcluiLinha(*chave);
     } catch (const std::exception& e) {
         GravaLog(std::string("TfrmBase_NCM_Ed.BTNCONFEXCLUSAOAsyncClick: ") + e.what());
-        AddToInitProc(NotificaErro("Exclusão de Tributação", "Não foi possível exclusão do registro!", "none", "2000"));
+        AddToInitProc(NotificaErro("Exclusão de Tributação", FailureNotice("Não foi possível exclusão do registro!", e),
+                                   "none", "4000"));
     }
 }
 
@@ -309,6 +320,9 @@ void TfrmBase_NCM_Ed::GravarNCM()
                                "Reabra o NCM para ver como ele está agora.");
         case TConferencia::Excluida:
             throw ENCMAlterado("Este NCM foi excluído por outro usuário: nada foi salvo.");
+        case TConferencia::Incerta:
+            throw ENCMAlterado("A gravação anterior deste NCM pode ter sido concluída: nada foi salvo agora. "
+                               "Reabra o NCM para conferir como ele ficou.");
         }
         query.SetSQL({"UPDATE NCM SET", "NCM_DESCRICAO = :NCM_DESCRICAO,", "NCM_STATUS = :NCM_STATUS,",
                       "NCM_DATAULTIMAALTERACAO = :NCM_DATAULTIMAALTERACAO", "WHERE NCM_CODIGO = :NCM_CODIGO;"});
@@ -346,11 +360,12 @@ bool TfrmBase_NCM_Ed::NumaTransacao(const std::function<bool()>& grava)
         ConfirmaLinhas();
         return gravou;
     } catch (...) {
-        // Nothing of this save stays: the page goes on as it was (creating its NCM, if it was).
+        // Nothing of this save stays: the page goes on as it was (creating its NCM, if it
+        // was). Unless the commit's answer was lost: then the rows it wrote may be stored.
         Inserindo = inserindo;
         CodigoNCM = codigoAnterior;
         edtNCM_CODIGO->SetReadOnly(somenteLeitura);
-        DescartaLinhas();
+        DescartaLinhas(GravacaoIncerta(std::current_exception()));
         throw;
     }
 }
@@ -361,10 +376,10 @@ void TfrmBase_NCM_Ed::ConfirmaLinhas()
         linha->Confirma();
 }
 
-void TfrmBase_NCM_Ed::DescartaLinhas()
+void TfrmBase_NCM_Ed::DescartaLinhas(bool incerta)
 {
     for (TLinhaCarregada* linha : {&CabecalhoCarregado, &LinhaICMSCarregada, &LinhaPISCarregada, &LinhaGTINCarregada})
-        linha->Descarta();
+        linha->Descarta(incerta);
 }
 
 TGravacao TfrmBase_NCM_Ed::GravaComCabecalho(const std::function<bool()>& grava)
@@ -401,14 +416,23 @@ TGravacao TfrmBase_NCM_Ed::GravaDoDialogo(const std::function<bool()>& grava, co
 }
 
 bool TfrmBase_NCM_Ed::LinhaComoCarregada(const TLinhaCarregada& linha, const std::string& titulo,
-                                         const std::string& alterada, const std::string& excluida,
-                                         void (TfrmBase_NCM_Ed::*recarrega)())
+                                         const TAvisosLinha& avisos, void (TfrmBase_NCM_Ed::*recarrega)())
 {
-    const TConferencia conferencia = linha.Confere(DM());
-    if (conferencia == TConferencia::Inalterada)
+    const char* aviso = nullptr;
+    switch (linha.Confere(DM())) {
+    case TConferencia::Inalterada:
         return true;
-    AddToInitProc(
-        NotificaErro(titulo, conferencia == TConferencia::Alterada ? alterada : excluida, kIconeAlerta, "4000"));
+    case TConferencia::Alterada:
+        aviso = avisos.alterada;
+        break;
+    case TConferencia::Excluida:
+        aviso = avisos.excluida;
+        break;
+    case TConferencia::Incerta:
+        aviso = avisos.incerta;
+        break;
+    }
+    AddToInitProc(NotificaErro(titulo, aviso, kIconeAlerta, "4000"));
     (this->*recarrega)();
     return false;
 }

@@ -114,12 +114,18 @@ public:
     // dialog stays open with what was typed.
     TGravacao GravaDoDialogo(const std::function<bool()>& grava, const std::string& botao, const std::string& titulo,
                              const std::string& falha);
+    // What a dialog says when its row is not stored as it loaded it.
+    struct TAvisosLinha {
+        const char* alterada;  // another user changed it
+        const char* excluida;  // another user deleted it
+        const char* incerta;   // the dialog's last save, whose outcome is unknown, may have changed it
+    };
     // Whether the row `linha` that a dialog loaded is still stored as it was, inside the
-    // save's transaction. When another user changed or deleted it since, says so under
-    // `titulo` (`alterada` or `excluida`), rebuilds the dialog's listing with `recarrega`
-    // and gives false: nothing is written and the dialog keeps what was typed.
-    bool LinhaComoCarregada(const TLinhaCarregada& linha, const std::string& titulo, const std::string& alterada,
-                            const std::string& excluida, void (TfrmBase_NCM_Ed::*recarrega)());
+    // save's transaction. When it is not, says why under `titulo`, rebuilds the dialog's
+    // listing with `recarrega` and gives false: nothing is written and the dialog keeps
+    // what was typed.
+    bool LinhaComoCarregada(const TLinhaCarregada& linha, const std::string& titulo, const TAvisosLinha& avisos,
+                            void (TfrmBase_NCM_Ed::*recarrega)());
 
 private:
     // ---- page controls ----------------------------------------------------------------
@@ -161,7 +167,8 @@ private:
     // the error passes on; once committed, the rows read back are the ones loaded.
     bool NumaTransacao(const std::function<bool()>& grava);
     void ConfirmaLinhas();
-    void DescartaLinhas();
+    // `incerta`: the commit's answer was lost, so the rows written may be stored.
+    void DescartaLinhas(bool incerta);
     // The header as the page loaded (or wrote) it.
     TLinhaCarregada CabecalhoCarregado{"NCM", {"NCM_CODIGO"}};
 
@@ -310,7 +317,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The header was not written: another user changed or deleted it since the page loaded it.
+// The header was not written: another user changed or deleted it since the page loaded it,
+// or the page's own last write, whose outcome is unknown, may have changed it.
 class ENCMAlterado : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -167,9 +167,11 @@ bool TfrmBase_NCM_Ed::GravaGTIN(const std::string& digitos, const std::string& d
     const TChaveGTIN chave = substitui ? *ChaveGTINCarregada : TChaveGTIN{CodigoNCM, digitos};
     if (substitui &&
         !LinhaComoCarregada(LinhaGTINCarregada, kTitulo,
-                            "Outro usuário alterou este Código de Barras depois que ele foi aberto aqui: nada foi "
-                            "gravado. Reabra-o pelo botão Editar na listagem.",
-                            "Este Código de Barras foi excluído por outro usuário: nada foi gravado.",
+                            {"Outro usuário alterou este Código de Barras depois que ele foi aberto aqui: nada foi "
+                             "gravado. Reabra-o pelo botão Editar na listagem.",
+                             "Este Código de Barras foi excluído por outro usuário: nada foi gravado.",
+                             "A gravação anterior deste Código de Barras pode ter sido concluída: nada foi gravado "
+                             "agora. Reabra-o pelo botão Editar na listagem para conferir."},
                             &TfrmBase_NCM_Ed::CarregaGTIN))
         return false;
     TDM& dm = *UserSession()->DM;

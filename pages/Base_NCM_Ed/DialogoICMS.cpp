@@ -411,9 +411,11 @@ bool TfrmBase_NCM_Ed::GravaRegraICMS(const TLinhaICMS& linha)
                                                     linha.Regime, linha.TipoTransacao, linha.Origem};
     if (substitui &&
         !LinhaComoCarregada(LinhaICMSCarregada, kTitulo,
-                            "Outro usuário alterou esta Tributação de ICMS/IPI depois que ela foi aberta aqui: nada "
-                            "foi gravado. Reabra-a pelo botão Editar na listagem.",
-                            "Esta Tributação de ICMS/IPI foi excluída por outro usuário: nada foi gravado.",
+                            {"Outro usuário alterou esta Tributação de ICMS/IPI depois que ela foi aberta aqui: nada "
+                             "foi gravado. Reabra-a pelo botão Editar na listagem.",
+                             "Esta Tributação de ICMS/IPI foi excluída por outro usuário: nada foi gravado.",
+                             "A gravação anterior desta Tributação de ICMS/IPI pode ter sido concluída: nada foi gravado "
+                             "agora. Reabra-a pelo botão Editar na listagem para conferir."},
                             &TfrmBase_NCM_Ed::CarregaTributacaoICMS))
         return false;
     TLinhaICMS gravada = linha;

@@ -286,9 +286,11 @@ bool TfrmBase_NCM_Ed::GravaRegraPIS(const TRegraPIS& regra)
                                                   StrToIntDef(regra.Regime, 0), StrToIntDef(regra.TipoTransacao, 0)};
     if (substitui &&
         !LinhaComoCarregada(LinhaPISCarregada, kTitulo,
-                            "Outro usuário alterou esta Tributação de PIS/COFINS depois que ela foi aberta aqui: nada "
-                            "foi gravado. Reabra-a pelo botão Editar na listagem.",
-                            "Esta Tributação de PIS/COFINS foi excluída por outro usuário: nada foi gravado.",
+                            {"Outro usuário alterou esta Tributação de PIS/COFINS depois que ela foi aberta aqui: nada "
+                             "foi gravado. Reabra-a pelo botão Editar na listagem.",
+                             "Esta Tributação de PIS/COFINS foi excluída por outro usuário: nada foi gravado.",
+                             "A gravação anterior desta Tributação de PIS/COFINS pode ter sido concluída: nada foi "
+                             "gravado agora. Reabra-a pelo botão Editar na listagem para conferir."},
                             &TfrmBase_NCM_Ed::CarregaTributacaoPIS))
         return false;
     TDM& dm = *UserSession()->DM;

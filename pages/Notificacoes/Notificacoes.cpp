@@ -1,14 +1,17 @@
 #include "pages/Notificacoes/Notificacoes.h"
 
 #include "core/Navegacao.h"
-#include "core/ScriptsDialogo.h"
+#include "core/ScriptsNotificacao.h"
 #include "core/UserSession.h"
 #include "pages/Notificacoes/ListaNotificacoes.h"
+#include "platform/db/UserMessage.h"
 #include "platform/rtl/Numbers.h"
 #include "platform/rtl/Text.h"
 #include "platform/web/IWApplication.h"
 
 #include <algorithm>
+#include <exception>
+#include <optional>
 
 namespace vs {
 
@@ -54,22 +57,27 @@ void TfrmNotificacoes::IWBTNACAOAsyncClick()
         AlternaLeituraNotificacao(sessao->DM->qryComando1, StrToIntDef(partes.front(), 0));
         CarregaListaNotificacoes();
     } else if (acao == "X") {
-        WebApplication()->CallBackResponse().AddJavaScriptToExecute(MontaConfirmacao(
-            "", "Deseja excluir a notificação?", "warning", "Sim", "Não", "BTNCONFEXCLUSAO", ""));
+        PerguntaExclusao(sessao->Chave, "Deseja excluir a notificação?", "BTNCONFEXCLUSAO");
     }
 }
 
-// Errors end the deletion silently: nothing deleted, nothing logged, the list as it was.
+// Deletes the notification whose "Excluir" put the question. A key that is no number
+// deletes nothing; a failure (logged by TabelaExclui) is told, and the list stays as it is.
 void TfrmNotificacoes::BTNCONFEXCLUSAOAsyncClick()
 {
+    const std::optional<std::string> chave = ChaveExclusao();
+    std::int64_t sequencia = 0;
+    if (!chave || !TryStrToInt64(*chave, sequencia))
+        return;
     try {
-        std::int64_t sequencia = 0;
-        if (!TryStrToInt64(UserSession()->Chave, sequencia))
-            return;
         UserSession()->DM->TabelaExclui("NOTIFICACOES", {"NTF_SEQUENCIA"}, {sequencia}, true);
-        CarregaListaNotificacoes();
-    } catch (...) {
+    } catch (const std::exception& e) {
+        AddToInitProc(NotificaErro("Cadastro de Notificações",
+                                   FailureNotice("Não foi possível excluir a notificação.", e),
+                                   "fas fa-exclamation-circle", "4000"));
+        return;
     }
+    CarregaListaNotificacoes();
 }
 
 }  // namespace vs

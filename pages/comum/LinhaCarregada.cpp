@@ -23,6 +23,7 @@ std::optional<TLinhaCarregada::TLida> TLinhaCarregada::Le(TDM& dm, std::vector<T
 bool TLinhaCarregada::Carrega(TDM& dm, std::vector<TValue> valores)
 {
     relida_.reset();
+    incerta_ = false;
     lida_ = Le(dm, std::move(valores), false);
     return lida_.has_value();
 }
@@ -31,6 +32,7 @@ void TLinhaCarregada::Esquece()
 {
     lida_.reset();
     relida_.reset();
+    incerta_ = false;
 }
 
 // Without the transaction the lock would end with the statement, and another save could
@@ -44,7 +46,9 @@ TConferencia TLinhaCarregada::Confere(TDM& dm) const
     const auto atual = dm.LeLinha(tabela_, colunasChave_, lida_->chave, true);
     if (!atual)
         return TConferencia::Excluida;
-    return *atual == lida_->colunas ? TConferencia::Inalterada : TConferencia::Alterada;
+    if (*atual == lida_->colunas)
+        return TConferencia::Inalterada;
+    return incerta_ ? TConferencia::Incerta : TConferencia::Alterada;
 }
 
 void TLinhaCarregada::Rele(TDM& dm, std::vector<TValue> valores)
@@ -54,13 +58,18 @@ void TLinhaCarregada::Rele(TDM& dm, std::vector<TValue> valores)
 
 void TLinhaCarregada::Confirma()
 {
-    if (relida_)
+    if (relida_) {
         lida_ = std::move(relida_);
+        incerta_ = false;
+    }
     relida_.reset();
 }
 
-void TLinhaCarregada::Descarta()
+// Only a row written in the lost commit (read back) may have been changed by it.
+void TLinhaCarregada::Descarta(bool incerta)
 {
+    if (incerta && relida_)
+        incerta_ = true;
     relida_.reset();
 }
 

@@ -15,6 +15,11 @@
 //   transacao.Commit();
 //   linha.Confirma();                      // Descarta() when the transaction was undone
 //
+// When the commit's answer was lost (the write may be stored or not), Descarta(true)
+// remembers that the page's own write may be what changed the row: a later Confere
+// then says Incerta rather than Alterada, and the page asks to reopen the record
+// instead of blaming another user. Unchanged, the row was not written and saves as usual.
+//
 // The row is read before what the page shows of it, so a change that lands between
 // the two reads makes the save refuse (the page may show the newer values but keeps
 // the older row): never the other way round, which would let the save undo it.
@@ -33,6 +38,7 @@ enum class TConferencia {
     Inalterada,  // the stored row is the one loaded: the save may write
     Alterada,    // another user changed it since it was loaded
     Excluida,    // another user deleted it since it was loaded
+    Incerta,     // changed since it was loaded, maybe by the page's own write whose outcome is unknown
 };
 
 class TLinhaCarregada {
@@ -54,10 +60,15 @@ public:
 
     // After the page's own write of the row of key `valores`, in the same transaction:
     // reads it back; it becomes the loaded row with Confirma(), once the transaction is
-    // committed, and is forgotten by Descarta(), when it was undone.
+    // committed, and is forgotten by Descarta(), when it was undone or its commit's
+    // outcome is unknown (`incerta`: then Confere says Incerta for a changed row, until
+    // the next load or committed write).
     void Rele(TDM& dm, std::vector<TValue> valores);
     void Confirma();
-    void Descarta();
+    void Descarta(bool incerta = false);
+    // The page's own write of the row, not read back, may be stored or not (its answer
+    // was lost): as Descarta(true) after a Rele.
+    void MarcaIncerta() { incerta_ = true; }
 
 private:
     struct TLida {
@@ -70,6 +81,7 @@ private:
     std::vector<std::string> colunasChave_;
     std::optional<TLida> lida_;
     std::optional<TLida> relida_;
+    bool incerta_ = false;
 };
 
 }  // namespace vs

@@ -1,14 +1,17 @@
 #include "pages/comum/Padrao.h"
 
 #include "core/Navegacao.h"
+#include "core/ScriptsDialogo.h"
 #include "core/UserSession.h"
 #include "core/AcaoPagina.h"
 #include "pages/comum/NotificacoesCabecalho.h"
 #include "pages/comum/RegraAcesso.h"
 #include "pages/comum/TagsSessao.h"
 #include "platform/db/UserMessage.h"
+#include "platform/web/IWApplication.h"
 
 #include <exception>
+#include <utility>
 
 namespace vs {
 
@@ -69,6 +72,19 @@ bool TfrmPadrao::TrataAcaoPadrao()
         break;
     }
     return false;
+}
+
+void TfrmPadrao::PerguntaExclusao(const std::string& chave, std::string_view pergunta,
+                                  std::string_view botaoConfirma)
+{
+    chaveExclusao_ = chave;
+    WebApplication()->CallBackResponse().AddJavaScriptToExecute(
+        MontaConfirmacao("", pergunta, "warning", "Sim", "Não", botaoConfirma, ""));
+}
+
+std::optional<std::string> TfrmPadrao::ChaveExclusao()
+{
+    return std::exchange(chaveExclusao_, std::nullopt);
 }
 
 void TfrmPadrao::AbrePaginaPermitida(const std::string& pagina)

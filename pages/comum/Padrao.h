@@ -11,8 +11,13 @@
 //     if (!TrataAcaoPadrao()) return;   // then act on UserSession()->Acao and ->Chave
 //
 // A page that only draws keeps the base bindings.
+//
+// A page that deletes after a confirmation asks with PerguntaExclusao and, in the
+// handler of the button that the question's "Sim" clicks, deletes ChaveExclusao().
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/web/IWAppForm.h"
 #include "platform/web/IWButton.h"
@@ -40,8 +45,19 @@ protected:
     void IWBTNACAOAsyncClick();
     void IWTemplateProcessorHTML1UnknownTag(const std::string& tag, std::string& value);
 
+    // Asks `pergunta` (Sim/Não) in the event's reply; "Sim" clicks `botaoConfirma`. The
+    // row's key waits in the page, apart from the session's Chave, which every later
+    // action replaces (another row's "Editar" while the question shows): "Sim" deletes
+    // the row it asked about. A later question replaces the key.
+    void PerguntaExclusao(const std::string& chave, std::string_view pergunta, std::string_view botaoConfirma);
+    // The key of the deletion asked for, handed over once: nothing when no question is
+    // pending (a second click of "Sim", or a click no question asked for).
+    std::optional<std::string> ChaveExclusao();
+
 private:
     void AbrePaginaPermitida(const std::string& pagina);
+
+    std::optional<std::string> chaveExclusao_;
 };
 
 }  // namespace vs

@@ -140,7 +140,8 @@ TEST_F(DataModuleTest, AStatementWaitingPastTheTimeLimitFailsLikeAnyDatabaseErro
         ~TTrava() { db_->Exec("UNLOCK TABLES"); }
     } trava;
     EXPECT_EQ(dm.RetornaAutoIncremento("ASSINANTES", "ASS_CODIGO", "", 1), 0);
-    EXPECT_FALSE(dm.TabelaExclui("ASSINANTES", {"ASS_CODIGO"}, {1}, true));
+    // The deletion's look-up fails as the others do, and the error goes on to the page.
+    EXPECT_THROW(dm.TabelaExclui("ASSINANTES", {"ASS_CODIGO"}, {1}, true), EDatabaseError);
     const std::string log = Log();
     EXPECT_NE(log.find(" - RetornaAutoIncremento. Mensagem: Query execution was interrupted (max_statement_time exceeded)"),
               std::string::npos) << log;

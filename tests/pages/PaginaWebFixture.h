@@ -101,6 +101,18 @@ protected:
     }
 
     static void Exec(const std::string& script) { banco_->Exec(script); }
+    // Runs `acao` while another database session holds `tabela` locked for writing, as
+    // another program may (past the sessions' time limit, with "limite_consulta=1" in
+    // the config); the lock ends however `acao` ends. What `acao` gives.
+    template <class F>
+    static auto ComTabelaTravada(const std::string& tabela, F acao)
+    {
+        struct TTrava {
+            explicit TTrava(const std::string& t) { Exec("LOCK TABLES " + t + " WRITE"); }
+            ~TTrava() { Exec("UNLOCK TABLES"); }
+        } trava(tabela);
+        return acao();
+    }
     static const TestServer& ServidorBanco() { return banco_->Server(); }
     // One value of the database (the first column of the first row) as text; "<nenhuma>"
     // when there is no row.

@@ -3,10 +3,10 @@
  *
  * SetaCrud and AbreMenu talk to the server through the hidden pair IWACAO (an edit that
  * takes the action text) and IWBTNACAO (the button whose click sends it). Aguarde shows
- * and hides the wait overlay. VsCampoDocumento makes an edit take a CPF, a CNPJ or a
- * telephone number as its digits. The rest sets the libraries' defaults, drives the side menu and names the
- * lists' cells for their narrow layout. Loaded after jQuery, Bootstrap and
- * the plug-ins, before the page's own scripts.
+ * and hides the wait overlay. VsCampoDocumento makes an edit take a CPF or a CNPJ as its
+ * digits, VsCampoTelefone a telephone number. The rest sets the libraries' defaults,
+ * drives the side menu and names the lists' cells for their narrow layout. Loaded after
+ * jQuery, Bootstrap and the plug-ins, before the page's own scripts.
  */
 (function (window, document) {
   'use strict';
@@ -463,18 +463,19 @@
 
   /* ---------- document numbers ---------- */
 
-  // An edit of a CPF, a CNPJ or a telephone number takes one typed, pasted or dropped as
-  // the lists show it ("17.674.936/0001-09", "(31)3536-8615") as its digits: the dots,
-  // slash, hyphen, parentheses and blanks are dropped before the text goes in, so the
-  // edit's length limit counts digits only (the browser would cut the pasted text at the
-  // limit first, and the last digits with it).
-  var SEPARADORES_DOCUMENTO = /[.\/\-\s()]/g;
+  // An edit of a CPF or a CNPJ takes one typed, pasted or dropped as the lists show it
+  // ("17.674.936/0001-09") as its digits: the dots, slash, hyphen and blanks are dropped
+  // before the text goes in, so the edit's length limit counts digits only (the browser
+  // would cut the pasted text at the limit first, and the last digits with it).
+  var SEPARADORES_DOCUMENTO = /[.\/\-\s]/g;
   var INSERCOES = ['insertText', 'insertFromPaste', 'insertFromDrop', 'insertReplacementText'];
 
-  window.VsCampoDocumento = function (id) {
+  // Has trata(campo, evento, texto) see every text typed, pasted or dropped into the
+  // edit `id` before it goes in; the edit, or null when the page has none.
+  function aoInserir(id, trata) {
     var campo = document.getElementById(id);
     if (!campo) {
-      return;
+      return null;
     }
     campo.addEventListener('beforeinput', function (evento) {
       if (INSERCOES.indexOf(evento.inputType) < 0) {
@@ -484,6 +485,13 @@
       if (texto === null || texto === undefined) {
         texto = evento.dataTransfer ? evento.dataTransfer.getData('text/plain') : '';
       }
+      trata(campo, evento, texto);
+    });
+    return campo;
+  }
+
+  window.VsCampoDocumento = function (id) {
+    aoInserir(id, function (campo, evento, texto) {
       var digitos = texto.replace(SEPARADORES_DOCUMENTO, '');
       if (digitos === texto) {
         return;
@@ -494,6 +502,48 @@
         document.execCommand('insertText', false, digitos);
       }
     });
+  };
+
+  // An edit of a telephone number takes only the digits of what is typed, pasted or
+  // dropped ("(31)3536-8615" as the subscriber list shows it, "+55 (31) 93536-8615",
+  // hyphens of any kind), without a leading country code 55 when that makes the number
+  // longer than the edit. The edit's length limit never cuts a pasted number: one still
+  // too long goes in whole, and the save refuses it with its message (a key typed past
+  // the limit is refused as usual). Typing into the edit takes its group's error mark away.
+  var CODIGO_DO_PAIS = '55';
+
+  window.VsCampoTelefone = function (id) {
+    var campo = aoInserir(id, function (edit, evento, texto) {
+      var digitos = texto.replace(/[^0-9]/g, '');
+      var numero = edit.value.slice(0, edit.selectionStart) + digitos + edit.value.slice(edit.selectionEnd);
+      var limite = edit.maxLength > 0 ? edit.maxLength : numero.length;
+      if (digitos === texto && (evento.inputType === 'insertText' || numero.length <= limite)) {
+        return;
+      }
+      evento.preventDefault();
+      if (digitos === '') {
+        return;
+      }
+      if (numero.length > limite && numero.indexOf(CODIGO_DO_PAIS) === 0) {
+        edit.select();
+        digitos = numero.slice(CODIGO_DO_PAIS.length);
+      }
+      // As typed (input, change and undo follow), past the limit if need be.
+      var maximo = edit.getAttribute('maxlength');
+      edit.removeAttribute('maxlength');
+      document.execCommand('insertText', false, digitos);
+      if (maximo !== null) {
+        edit.setAttribute('maxlength', maximo);
+      }
+    });
+    if (campo) {
+      campo.addEventListener('input', function () {
+        var grupo = campo.closest('.form-group');
+        if (grupo) {
+          grupo.classList.remove('has-error');
+        }
+      });
+    }
   };
 
   /* ---------- lists shown as cards ---------- */

@@ -59,6 +59,41 @@ TEST_F(AssinantesTest, DeleteAsksFirstAndDeletesOnConfirmation)
     EXPECT_TRUE(ListaAberta());
 }
 
+// Another action stores another key in the session while the question shows: "Sim"
+// deletes the subscriber it asked about, once.
+TEST_F(AssinantesTest, TheConfirmationDeletesTheSubscriberItAskedAbout)
+{
+    AbrePagina<TfrmAssinantes>();
+    EnviaAcao("CRUD|X|7");
+    EnviaAcao("LiberaAcesso|E|8");
+    EXPECT_EQ(Sessao()->Chave, "8");
+    EXPECT_TRUE(TemScript(EnviaEvento("BTNEXCLUIR", "click"), kReload));
+    EXPECT_EQ(Existe(7), "0");
+    EXPECT_EQ(Existe(8), "1");
+    EXPECT_FALSE(TemScript(EnviaEvento("BTNEXCLUIR", "click"), kReload));  // nothing asked any more
+    EXPECT_EQ(Existe(8), "1");
+}
+
+// Another program keeps the table locked past the session's time limit: the deletion
+// says why it failed, and the rows stay as they are shown.
+TEST_F(AssinantesTest, AFailedDeletionSaysWhy)
+{
+    EscreveConfig("limite_consulta=1\n");
+    AbrePagina<TfrmAssinantes>();
+    EnviaAcao("CRUD|X|7");
+    const auto resposta = ComTabelaTravada("ASSINANTES", [this] { return EnviaEvento("BTNEXCLUIR", "click"); });
+    ASSERT_EQ(resposta.at("init").size(), 1u) << resposta.dump();
+    const std::string aviso = resposta.at("init").at(0);
+    EXPECT_NE(aviso.find("content.title = 'Cadastro de Assinantes';content.message = 'Não foi possível excluir o "
+                         "assinante. A operação demorou demais e foi interrompida. Tente novamente em instantes.';"),
+              std::string::npos)
+        << aviso;
+    EXPECT_NE(aviso.find("type: 'danger'"), std::string::npos);
+    EXPECT_FALSE(TemScript(resposta, kReload));
+    EXPECT_EQ(Existe(7), "1");
+    EXPECT_NE(Log().find(" - TabelaPesquisa. Mensagem: Query execution was interrupted"), std::string::npos) << Log();
+}
+
 TEST_F(AssinantesTest, ConfirmingARowAnotherSessionDeletedFirstOnlyReloads)
 {
     AbrePagina<TfrmAssinantes>();

@@ -262,6 +262,45 @@ TEST_F(Assinantes_EdTest, TheChecksRunInOrderAndTheFirstFailureMarksItsGroup)
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM ASSINANTES"), "4");
 }
 
+// A telephone is stored as its digits however it was written (as the list shows it,
+// from abroad, with hyphens of any kind), without a country code that makes it longer
+// than the field; one still too long is refused on its group, never cut.
+TEST_F(Assinantes_EdTest, ATelephoneIsItsDigitsAndOneTooLongIsRefused)
+{
+    struct TCaso {
+        std::string texto;
+        std::optional<std::string> gravado;  // none: refused
+    };
+    const TCaso casos[] = {
+        {"(31)93536-8615", "31935368615"},
+        {"+55 (31) 93536-8615", "31935368615"},
+        {"(31) 93536\u2011" "8615", "31935368615"},  // a non-breaking hyphen
+        {"+55 31 3536-8615", "3135368615"},
+        {"(55) 99936-8615", "55999368615"},  // area code 55 fits: it stays
+        {"+55 55 99936-8615", "55999368615"},
+        {"+1 (212) 555-0100 22", std::nullopt},
+        {"+55 (31) 93536-86150", std::nullopt},
+        {"3193536861501", std::nullopt},
+        {"", ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        const std::string antes = Coluna("ASS_TELEFONE2", 7);
+        AbreEditor("CRUD|E|7");
+        const auto resposta = Salva({{"EDTASS_TELEFONE2", caso.texto}});
+        EXPECT_EQ(Coluna("ASS_TELEFONE2", 7), caso.gravado.value_or(antes));
+        EXPECT_EQ(ListaAberta(), caso.gravado.has_value());
+        if (caso.gravado)
+            continue;
+        EXPECT_EQ(resposta.at("scripts"), nlohmann::json::array({"document.getElementById(\"dvASS_TELEFONE2\").className "
+                                                                 "= \"form-group has-error col-12 col-md-4\";"}));
+        EXPECT_TRUE(TemInit(resposta, "content.message = 'Telefone 2 informado tem dígitos demais: informe o DDD e o "
+                                      "número, até 11 dígitos';"))
+            << resposta.dump();
+        EXPECT_EQ(resposta.at("focus"), "EDTASS_TELEFONE2");
+    }
+}
+
 TEST_F(Assinantes_EdTest, ChangingAMarkedFieldGivesItsGroupTheNormalClassAgain)
 {
     AbreEditor("CRUD|I|");
@@ -388,6 +427,8 @@ TEST_F(Assinantes_EdTest, ASaveWhoseDatabaseFallsSaysWhatBecameOfIt)
         "instantes.";
     const std::string talvezSalvo = "A conexão com o banco de dados caiu antes da confirmação, e a alteração pode ter "
                                     "sido gravada. Reabra o registro para conferir.";
+    const std::string reabra = "A gravação anterior deste assinante pode ter sido concluída: o cadastro não foi salvo "
+                               "agora. Reabra o cadastro para conferir como ele ficou.";
     const std::vector<Caso> casos = {
         {"CRUD|E|7", false, naoSalvo, "COMERCIAL ALFA LTDA"},
         {"CRUD|E|7", true, talvezSalvo, "NOVO NOME"},
@@ -407,11 +448,19 @@ TEST_F(Assinantes_EdTest, ASaveWhoseDatabaseFallsSaysWhatBecameOfIt)
         EXPECT_TRUE(EditorAberto());
         EXPECT_TRUE(TemInit(resposta, caso.aviso)) << resposta.dump();
         EXPECT_EQ(Edit("edtASS_NOME").Text(), "NOVO NOME");
+        if (caso.perdeResposta) {
+            // Saved again from the same page, which finds its own change (or its new
+            // subscriber) stored: it asks to reopen, not blaming another user nor filing
+            // the subscriber twice.
+            const auto outra = Salva(Com(kValido, {{"EDTASS_NOME", "Outro Nome"}}));
+            EXPECT_TRUE(TemInit(outra, reabra)) << outra.dump();
+            EXPECT_TRUE(EditorAberto());
+        }
         EXPECT_EQ(Valor("SELECT GROUP_CONCAT(ASS_NOME ORDER BY ASS_CODIGO DESC) FROM ASSINANTES WHERE ASS_CODIGO IN "
-                        "(7, 10)"),
+                        "(7, 10, 11)"),
                   caso.gravado);
         Exec("UPDATE ASSINANTES SET ASS_NOME = 'COMERCIAL ALFA LTDA' WHERE ASS_CODIGO = 7;"
-             "DELETE FROM ASSINANTES WHERE ASS_CODIGO = 10");
+             "DELETE FROM ASSINANTES WHERE ASS_CODIGO >= 10");
     }
     EXPECT_NE(Log().find(" - GravarAssinante: Lost connection"), std::string::npos) << Log();
 }

@@ -157,15 +157,7 @@ TEST_F(Base_NCMTest, AListOfALockedTableSaysWhyAndComesBackOnceItIsFree)
 {
     EscreveConfig("limite_consulta=1\n");
     AbrePagina<TfrmBase_NCM>();
-    std::string resposta;
-    {
-        struct TTrava {
-            TTrava() { Exec("LOCK TABLES NCM WRITE"); }
-            ~TTrava() { Exec("UNLOCK TABLES"); }
-        } trava;
-        resposta = Tabela();
-    }
-    const auto falha = nlohmann::json::parse(resposta);
+    const auto falha = nlohmann::json::parse(ComTabelaTravada("NCM", [this] { return Tabela(); }));
     EXPECT_EQ(falha.at("draw"), 1);
     EXPECT_EQ(falha.at("recordsTotal"), 0);
     EXPECT_TRUE(falha.at("data").empty());

@@ -37,6 +37,7 @@ struct TLinhaEditada {
     std::string aposOutra;  // after the second ones, by the other user
     std::string falha;      // the save's failure notice, before what happened
     std::string alterada;   // the notice of a row that another user changed
+    std::string incerta;    // the notice of a row changed after the page's own save lost its answer
 };
 
 // The rule in RJ is one that passes the dialog's checks as it is stored.
@@ -46,25 +47,33 @@ const std::vector<TLinhaEditada> kLinhas = {
      {{"EDTICM_ALIQUOTA", "12"}}, {{"EDTICM_ALIQUOTA", "17"}}, {{"EDTCFO_CODIGO", "5101"}}, "18.00|5102",
      "12.00|5102", "17.00|5102", "17.00|5101", "Não foi possível gravar a Tributação de ICMS/IPI!",
      "Outro usuário alterou esta Tributação de ICMS/IPI depois que ela foi aberta aqui: nada foi gravado. Reabra-a "
-     "pelo botão Editar na listagem."},
+     "pelo botão Editar na listagem.",
+     "A gravação anterior desta Tributação de ICMS/IPI pode ter sido concluída: nada foi gravado agora. Reabra-a "
+     "pelo botão Editar na listagem para conferir."},
     {"PIS/COFINS", "PIS;22030000;1;3;3", "BTNSALVARPIS", "ModalCadPIS", "LBLTRIBPIS",
      "SELECT CONCAT_WS('|', PIS_ALIQUOTA, COF_ALIQUOTA, COALESCE(TPC_OBSERVACAO, '')) FROM NCM_TRIBUTACAO_PISCOFINS"
      " WHERE TPC_TIPOOPERACAO = 1",
      {{"EDTPIS_ALIQUOTA", "0,65"}}, {{"EDTTPC_OBSERVACAO", "primeira"}}, {{"EDTCOF_ALIQUOTA", "3"}}, "1.65|7.60|",
      "0.65|7.60|", "0.65|7.60|primeira", "0.65|3.00|primeira", "Não foi possível gravar a Tributação de PIS/COFINS!",
      "Outro usuário alterou esta Tributação de PIS/COFINS depois que ela foi aberta aqui: nada foi gravado. "
-     "Reabra-a pelo botão Editar na listagem."},
+     "Reabra-a pelo botão Editar na listagem.",
+     "A gravação anterior desta Tributação de PIS/COFINS pode ter sido concluída: nada foi gravado agora. Reabra-a "
+     "pelo botão Editar na listagem para conferir."},
     {"EAN/GTIN", "GTIN;22030000;78900080", "BTNSALVARGTIN", "ModalGTIN", "LBLGTIN",
      "SELECT GTI_DESCRICAO FROM NCM_GTIN WHERE GTI_CODIGO = '78900080'", {{"EDTGTI_DESCRICAO", "garrafa"}},
      {{"EDTGTI_DESCRICAO", "garrafa 600"}}, {{"EDTGTI_DESCRICAO", "long neck"}}, "CERVEJA GARRAFA", "GARRAFA",
      "GARRAFA 600", "LONG NECK", "Não foi possível gravar o Código de Barras!",
      "Outro usuário alterou este Código de Barras depois que ele foi aberto aqui: nada foi gravado. Reabra-o pelo "
-     "botão Editar na listagem."},
+     "botão Editar na listagem.",
+     "A gravação anterior deste Código de Barras pode ter sido concluída: nada foi gravado agora. Reabra-o pelo "
+     "botão Editar na listagem para conferir."},
     {"header", "", "BTNSALVAR", "", "", "SELECT NCM_DESCRICAO FROM NCM WHERE NCM_CODIGO = '22030000'",
      {{"EDTNCM_DESCRICAO", "cervejas"}}, {}, {{"EDTNCM_DESCRICAO", "cervejas de trigo"}}, "CERVEJAS DE MALTE",
      "CERVEJAS", "", "CERVEJAS DE TRIGO", "Não foi possível salvar o NCM.",
      "Outro usuário alterou este NCM depois que ele foi aberto aqui: nada foi salvo. Reabra o NCM para ver como ele "
-     "está agora."},
+     "está agora.",
+     "A gravação anterior deste NCM pode ter sido concluída: nada foi salvo agora. Reabra o NCM para conferir como "
+     "ele ficou."},
 };
 
 class Base_NCM_EdTest : public test::EditorNCMFixture {
@@ -262,10 +271,42 @@ TEST_F(Base_NCM_EdTest, EachKindIsDeletedAfterTheConfirmationAndOnlyItsListingIs
         EXPECT_EQ(Mudancas(confirmacao, caso.listagem).at("html").get<std::string>().find(caso.chave),
                   std::string::npos);
 
-        // The same key again: the row is gone, and that is still a success.
+        // "Sim" again deletes nothing more; asked again, the row is gone, and that is still a success.
+        EXPECT_TRUE(EnviaEvento("BTNCONFEXCLUSAO", "click").at("init").empty());
+        EnviaAcao("CRUD|X|" + caso.chave);
         EXPECT_TRUE(TemInit(EnviaEvento("BTNCONFEXCLUSAO", "click"), caso.mensagem));
     }
     EXPECT_EQ(Log(), "");
+}
+
+// "Excluir" on one row, then "Editar" on another while the question shows (a held click
+// on a slow link): "Sim" deletes the row it asked about, not the one the session last named.
+TEST_F(Base_NCM_EdTest, TheConfirmationDeletesTheRowItAskedAboutWhateverCameAfter)
+{
+    struct Caso {
+        std::string excluida;
+        std::string editada;
+        std::string consulta;  // a column that tells the listing's two rows apart
+        std::string restante;  // its value in the row left
+    };
+    const std::vector<Caso> casos = {
+        {"ICMS;22030000;1;SP;3;1;0", "ICMS;22030000;1;MG;3;1;0", "SELECT GROUP_CONCAT(TIC_UF) FROM NCM_TRIBUTACAO_ICMSIPI",
+         "MG"},
+        {"PIS;22030000;0;3;2", "PIS;22030000;1;3;3",
+         "SELECT GROUP_CONCAT(TPC_TIPOOPERACAO) FROM NCM_TRIBUTACAO_PISCOFINS", "1"},
+        {"GTIN;22030000;78900080", "GTIN;22030000;07891000100011",
+         "SELECT GROUP_CONCAT(GTI_CODIGO) FROM NCM_GTIN WHERE NCM_CODIGO = '22030000'", "07891000100011"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.excluida);
+        AbreEditor("CRUD|E|22030000");
+        EnviaAcao("CRUD|X|" + caso.excluida);
+        EXPECT_FALSE(EnviaAcao("CRUD|E|" + caso.editada).at("scripts").empty());  // its dialog opens
+        EXPECT_EQ(Sessao()->Chave, caso.editada);
+        EnviaEvento("BTNCONFEXCLUSAO", "click");
+        EXPECT_EQ(Valor(caso.consulta), caso.restante);
+        RepoeBase();
+    }
 }
 
 TEST_F(Base_NCM_EdTest, AKeyThatNamesNoRowIsNeitherConfirmedNorDeleted)
@@ -284,19 +325,21 @@ TEST_F(Base_NCM_EdTest, AKeyThatNamesNoRowIsNeitherConfirmedNorDeleted)
               "7");
 }
 
-TEST_F(Base_NCM_EdTest, AFailedDeletionIsLoggedAndReportedUnderOneTitle)
+// Another program keeps the table locked past the session's time limit: the deletion
+// says why it failed.
+TEST_F(Base_NCM_EdTest, AFailedDeletionIsLoggedAndReportedUnderOneTitleWithItsReason)
 {
+    EscreveConfig("limite_consulta=1\n");
     AbreEditor("CRUD|E|22030000");
     EnviaAcao("CRUD|X|GTIN;22030000;78900080");
-    Exec("RENAME TABLE NCM_GTIN TO NCM_GTIN_FORA");
-    const auto resposta = EnviaEvento("BTNCONFEXCLUSAO", "click");
-    Exec("RENAME TABLE NCM_GTIN_FORA TO NCM_GTIN");
+    const auto resposta = ComTabelaTravada("NCM_GTIN", [this] { return EnviaEvento("BTNCONFEXCLUSAO", "click"); });
     EXPECT_TRUE(TemInit(resposta, "content.title = 'Exclusão de Tributação';content.message = 'Não foi possível "
-                                  "exclusão do registro!';content.icon = 'none';"))
+                                  "exclusão do registro! A operação demorou demais e foi interrompida. Tente novamente "
+                                  "em instantes.';content.icon = 'none';"))
         << resposta.dump();
     EXPECT_TRUE(Mudancas(resposta, "LBLGTIN").empty());
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NCM_GTIN WHERE GTI_CODIGO = '78900080'"), "1");
     EXPECT_NE(Log().find(" - TfrmBase_NCM_Ed.BTNCONFEXCLUSAOAsyncClick: "), std::string::npos);
-    EXPECT_NE(Log().find("NCM_GTIN"), std::string::npos);
 }
 
 TEST_F(Base_NCM_EdTest, EditButtonsOpenTheirKindsDialogAndBadKeysNothing)
@@ -627,7 +670,9 @@ TEST_F(Base_NCM_EdTest, AnEditorOpenedWithAnotherSpellingOfTheCodeSavesUnderTheF
 
 // The database gone before a save: the save says so after what it could not do. Its
 // answer lost once the commit had reached the server: the save says that the change may
-// have been saved and to look, not that it failed. The page stays as it was either way.
+// have been saved and to look, not that it failed. The page stays as it was either way,
+// and a further save from it finds its own change stored: it asks to reopen the record,
+// without blaming another user, and writes nothing.
 TEST_F(Base_NCM_EdTest, ASaveWhoseDatabaseFallsSaysWhatBecameOfIt)
 {
     RegraICMSRJ();
@@ -650,6 +695,12 @@ TEST_F(Base_NCM_EdTest, ASaveWhoseDatabaseFallsSaysWhatBecameOfIt)
             EXPECT_TRUE(EditorAberto());
             EXPECT_FALSE(Fechou(linha, resposta));
             EXPECT_EQ(Valor(linha.consulta), perdeResposta ? linha.aposPrimeira : linha.original);
+            if (perdeResposta) {
+                const auto outra = EnviaEvento(linha.salva, "click", linha.outra);
+                EXPECT_TRUE(TemInit(outra, linha.incerta)) << outra.dump();
+                EXPECT_FALSE(Fechou(linha, outra));
+                EXPECT_EQ(Valor(linha.consulta), linha.aposPrimeira);
+            }
             RepoeBase();
             RegraICMSRJ();
         }

@@ -138,6 +138,32 @@ TEST_F(NotificacoesTest, DeleteAsksFirstAndDeletesOnConfirmation)
     EXPECT_NE(lista.find("SetaCrud('X','3')"), std::string::npos);
 }
 
+// A toggle between the question and "Sim" stores its own key in the session: "Sim"
+// deletes the notification it asked about. A deletion that fails says why.
+TEST_F(NotificacoesTest, TheConfirmationDeletesTheNotificationItAskedAboutOrSaysWhyNot)
+{
+    Administrador();
+    AbrePagina<TfrmNotificacoes>();
+    EnviaAcao("CRUD|X|2");
+    EnviaAcao("CRUD|S|3");
+    EnviaEvento("BTNCONFEXCLUSAO", "click");
+    EXPECT_EQ(Valor("SELECT GROUP_CONCAT(CONCAT(NTF_SEQUENCIA, ':', NTF_STATUS) ORDER BY NTF_SEQUENCIA) FROM "
+                    "NOTIFICACOES"),
+              "1:0,3:0");
+
+    EnviaAcao("CRUD|X|3");
+    Exec("RENAME TABLE NOTIFICACOES TO NOTIFICACOES_FORA");
+    const auto resposta = EnviaEvento("BTNCONFEXCLUSAO", "click");
+    Exec("RENAME TABLE NOTIFICACOES_FORA TO NOTIFICACOES");
+    EXPECT_EQ(Lista(resposta), "<sem>");
+    ASSERT_EQ(resposta.at("init").size(), 1u) << resposta.dump();
+    EXPECT_NE(resposta.at("init").at(0).get<std::string>().find(
+                  "content.message = 'Não foi possível excluir a notificação. O banco de dados recusou a operação.';"),
+              std::string::npos)
+        << resposta.dump();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM NOTIFICACOES"), "2");
+}
+
 TEST_F(NotificacoesTest, DeletionOfAGoneRowOrABadKeyDeletesNothing)
 {
     Administrador();

@@ -136,13 +136,26 @@ test('a CPF/CNPJ or telephone pasted or typed as the lists show it is taken whol
   await page.type('#EDTASS_CPFCNPJ', '599.509.438-68');
   assert.equal(await page.inputValue('#EDTASS_CPFCNPJ'), '59950943868');
   assert.equal(await page.$eval('#EDTASS_CPFCNPJ', (el) => el.validationMessage), '');
-  // A telephone number as the subscriber list shows it, pasted: all its digits.
-  await page.evaluate(() => navigator.clipboard.writeText('(31)93536-8615'));
+  // A telephone number pasted as the subscriber list shows it, from abroad, or with
+  // non-breaking hyphens: its digits, without the country code that would not fit. One
+  // too long goes in whole, never cut, and the save refuses it on its group.
   await page.click('#EDTASS_TELEFONE3');  // leaving the CPF/CNPJ sends its change: keys wait for its answer
   await livre(page);
-  await page.keyboard.press('Control+A');
-  await page.keyboard.press('Control+V');
-  assert.equal(await page.inputValue('#EDTASS_TELEFONE3'), '31935368615');
+  const telefones = [['(31)93536-8615', '31935368615'], ['+55 (31) 93536-8615', '31935368615'],
+    ['(31) 93536\u20118615', '31935368615'], ['+1 (212) 555-0100 22', '1212555010022']];
+  for (const [colado, digitos] of telefones) {
+    await page.evaluate((texto) => navigator.clipboard.writeText(texto), colado);
+    await page.keyboard.press('Control+A');
+    await page.keyboard.press('Control+V');
+    assert.equal(await page.inputValue('#EDTASS_TELEFONE3'), digitos, colado);
+  }
+  await page.click('#BTNSALVAR');
+  await page.waitForFunction(() => document.getElementById('dvASS_TELEFONE3').classList.contains('has-error'));
+  await page.waitForSelector('text=Telefone 3 informado tem dígitos demais');
+  assert.equal(app.valor('SELECT ASS_TELEFONE3 FROM ASSINANTES WHERE ASS_CODIGO = 17'), '');
+  await livre(page);
+  await page.keyboard.press('Backspace');  // the focus is back on the number: mending it takes the mark away
+  assert.equal(await page.$eval('#dvASS_TELEFONE3', (el) => el.classList.contains('has-error')), false);
   assert.deepEqual(erros, []);
   await page.close();
 });
