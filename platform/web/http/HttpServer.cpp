@@ -21,6 +21,7 @@
 #include "platform/web/http/ClientAddress.h"
 #include "platform/web/http/ConnectionLimits.h"
 #include "platform/web/http/FileLimit.h"
+#include "platform/web/http/Framing.h"
 #include "platform/web/WebLog.h"
 
 namespace vs::http {
@@ -151,6 +152,20 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
     return message;
 }
 
+// The refusal of a request whose body cannot be told from what follows it (see Framing.h).
+std::optional<FramingFault> FramingFaultOf(const bhttp::request_parser<bhttp::string_body>& parser)
+{
+    const auto& header = parser.get();
+    const auto [first, last] = header.equal_range(bhttp::field::transfer_encoding);
+    if (first == last) return std::nullopt;
+    std::vector<std::string_view> codings;
+    for (auto field = first; field != last; ++field) codings.emplace_back(field->value());
+    auto fault = CheckFraming(codings, header.count(bhttp::field::content_length) != 0, header.version());
+    // Whatever the codings, the body is read as chunked or not at all: never otherwise.
+    if (!fault && !parser.chunked()) fault = FramingFault{400, "O pedido não é HTTP válido."};
+    return fault;
+}
+
 // One connection: reads a request, hands it to a worker, writes the answer, repeats.
 // While it waits for a request, and from the request's first bytes until its header is
 // whole, it is listed among the waiting connections, which the server may close when it
@@ -265,6 +280,10 @@ private:
         awaitingRequest_ = false;
         slots_.waiting.Leave(*this);
         if (ec) return OnRead(ec);
+        if (const auto fault = FramingFaultOf(*parser_)) {
+            EndDeadline();
+            return DoWrite(ToMessage(ErrorPage(fault->status, std::string(fault->text)), 11, false), false);
+        }
         SetDeadline(options_.readTimeout);  // for the body
         const auto& header = parser_->get();
         const auto expect = header[bhttp::field::expect];

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -527,4 +528,45 @@ TEST(HttpServerTest, WhenSlotsRunShortTheLongestWaitingIdleOrOnAHeaderMakesRoom)
     gate.Open();
     EXPECT_EQ(busy.Read().status, 200u);
     EXPECT_EQ(newcomer.Read().status, 200u);
+}
+
+
+// A request whose body a proxy in front could read as of another length is refused and its
+// connection closed: the request hidden after it is never read, so it gets no answer of its own.
+TEST(HttpServerTest, ARequestWhoseLengthIsInDoubtIsRefusedAndNothingAfterItIsRead)
+{
+    std::atomic<int> hiddenServed{0};
+    auto server = StartServer([](http::ServerOptions&) {}, [&hiddenServed](const http::Request& request) {
+        if (request.target == "/escondido") ++hiddenServed;
+        return Ok(request);
+    });
+    const std::string hidden = "GET /escondido HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string chunks = "5\r\nabcde\r\n0\r\n\r\n";
+    const struct {
+        std::string version, headers, body;
+        std::vector<unsigned> statuses;
+    } cases[] = {
+        {"1.1", "Transfer-Encoding: identity\r\n", "", {400}},
+        {"1.1", "Transfer-Encoding: gzip\r\n", "", {400}},
+        {"1.1", "Transfer-Encoding: chunked, identity\r\n", chunks, {400}},
+        {"1.1", "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n", chunks, {400}},
+        {"1.1", "Transfer-Encoding: chunked, chunked\r\n", chunks, {400}},
+        {"1.1", "Transfer-Encoding: \r\n", "", {400}},
+        {"1.1", "Transfer-Encoding: identity\r\nContent-Length: 15\r\n", chunks, {400}},
+        {"1.1", "Transfer-Encoding: chunked\r\nContent-Length: 15\r\n", chunks, {400}},
+        {"1.1", "Content-Length: 15\r\nTransfer-Encoding: chunked\r\n", chunks, {400}},
+        {"1.0", "Transfer-Encoding: chunked\r\n", chunks, {400}},
+        // A coding the server does not decode, before a final chunked.
+        {"1.1", "Transfer-Encoding: gzip, chunked\r\n", chunks, {501}},
+        {"1.1", "Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\n", chunks, {501}},
+        // Served, and the next request after them too.
+        {"1.1", "Transfer-Encoding: chunked\r\n", chunks, {200, 200}},
+        {"1.1", "Transfer-Encoding: Chunked\r\n", chunks, {200, 200}},
+        {"1.1", "Content-Length: 5\r\n", "abcde", {200, 200}},
+    };
+    for (const auto& c : cases) {
+        const std::string request = "POST / HTTP/" + c.version + "\r\nHost: 127.0.0.1\r\n" + c.headers + "\r\n" + c.body;
+        EXPECT_EQ(HttpRawAll(server->Port(), request + hidden), c.statuses) << c.version << " " << c.headers;
+    }
+    EXPECT_EQ(hiddenServed, 3) << "only after the requests served";
 }
