@@ -620,8 +620,8 @@ TEST(HttpServerTest, AConnectionTakenForRoomGivesItsPlaceAtOnceAndServesNoMore)
     });
     server.Start();
     const auto opener = std::shared_ptr<void>(nullptr, [&gate](void*) { gate.Open(); });
-    const auto skipTurn = [&server] {  // a connection on the accepting thread, opened and closed
-        TRawConnection(server.Port()).Send(kGet);
+    const auto skipTurn = [&server] {  // a connection on the accepting thread, served and closed
+        Served(server.Port()).reset();
     };
     skipTurn();
     ASSERT_TRUE(Holds(server, {}));
