@@ -361,7 +361,9 @@ private:
     void OnRead(beast::error_code ec)
     {
         ClearDeadline();
-        if (readTimedOut_ && ec) ec = beast::error::timeout;
+        // Only a read that the deadline interrupted timed out: one that ended just before the
+        // deadline passed keeps its own outcome.
+        if (readTimedOut_ && ec == net::error::operation_aborted) ec = beast::error::timeout;
         if (ec == bhttp::error::end_of_stream) return DoClose();
         if (ec) return AnswerReadError(ec);
         auto message = parser_->release();
