@@ -1,7 +1,9 @@
 #pragma once
 // Who sent a request. The peer of the connection is the client, unless it is one of the
 // trusted reverse proxies: then the client is the right-most address of
-// X-Forwarded-For that is not itself a trusted proxy, the request came over TLS
+// X-Forwarded-For that is not itself a trusted proxy (a hop is read as the address it
+// names, with a port, in brackets or quotes, or IPv4 written as IPv6; a hop that names no
+// address leaves the last trusted one, the proxy itself, as the client), the request came over TLS
 // when the proxy's X-Forwarded-Proto says "https", and the host the client addressed is
 // the proxy's X-Forwarded-Host (when it sends one). Headers from any other peer are
 // ignored, so a client cannot pass for another address.

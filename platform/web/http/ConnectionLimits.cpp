@@ -43,12 +43,13 @@ void AddressConnections::Release(const std::string& key)
     if (it != held_.end() && --it->second == 0) held_.erase(it);
 }
 
-void WaitingConnections::Unlist(WaitingMember& member)
+bool WaitingConnections::Unlist(WaitingMember& member)
 {
-    if (!member.place_) return;
+    if (!member.place_) return false;
     line_.erase(*member.place_);
     member.place_.reset();
     --counts_[static_cast<int>(member.stage_)];
+    return true;
 }
 
 void WaitingConnections::Enter(const std::shared_ptr<WaitingMember>& member, Stage stage)
@@ -60,23 +61,33 @@ void WaitingConnections::Enter(const std::shared_ptr<WaitingMember>& member, Sta
     ++counts_[static_cast<int>(stage)];
 }
 
-void WaitingConnections::Leave(WaitingMember& member)
+bool WaitingConnections::Restage(WaitingMember& member, Stage stage)
 {
     std::lock_guard lock(mutex_);
-    Unlist(member);
+    if (!member.place_) return false;
+    line_.splice(line_.end(), line_, *member.place_);
+    --counts_[static_cast<int>(member.stage_)];
+    member.stage_ = stage;
+    ++counts_[static_cast<int>(stage)];
+    return true;
 }
 
-std::optional<WaitingConnections::Taken> WaitingConnections::TakeFirst()
+bool WaitingConnections::Leave(WaitingMember& member)
+{
+    std::lock_guard lock(mutex_);
+    return Unlist(member);
+}
+
+std::shared_ptr<WaitingMember> WaitingConnections::TakeFirst()
 {
     std::lock_guard lock(mutex_);
     for (const auto& waiting : line_) {
         std::shared_ptr<WaitingMember> member = waiting.lock();
         if (!member) continue;  // being destroyed: it leaves from its destructor
         Unlist(*member);
-        const Stage stage = member->stage_;
-        return Taken{std::move(member), stage};
+        return member;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::size_t WaitingConnections::Count(Stage stage) const

@@ -57,9 +57,9 @@ public:
     enum class Stage { Idle, Header };
 
     virtual ~WaitingMember() = default;
-    // Closes the connection if it is still at the stage it was taken at (with nothing of a
-    // request read, or with its header unfinished); called from any thread.
-    virtual void CloseForRoom(Stage taken) = 0;
+    // Closes the connection, which was taken out of the line (TakeFirst) while it waited: it
+    // serves no further request, even one that came just as it was taken. Called from any thread.
+    virtual void CloseForRoom() = 0;
 
 private:
     friend class WaitingConnections;
@@ -72,24 +72,25 @@ private:
 // those whose request's header is still coming (a client that sends it slowly holds its
 // slot no better than an idle one), in one line in the order they came to their stage.
 // The first in line is the one closed for a newcomer, whose own connection, just come, is
-// the last.
+// the last. Whether a connection moves on (Restage, Leave) or is taken for room (TakeFirst)
+// is settled here, under one lock, once: a member that moved on is never taken, and one
+// that was taken finds out when it tries to move on.
 class WaitingConnections {
 public:
     using Stage = WaitingMember::Stage;
 
     // Puts the member at the end of the line, at `stage`.
     void Enter(const std::shared_ptr<WaitingMember>& member, Stage stage);
-    void Leave(WaitingMember& member);
-    // Takes the first in line out of the registry; none when nobody waits.
-    struct Taken {
-        std::shared_ptr<WaitingMember> member;
-        Stage stage;
-    };
-    std::optional<Taken> TakeFirst();
+    // Moves a member in the line to its end, at `stage`; false when it is no longer in it.
+    bool Restage(WaitingMember& member, Stage stage);
+    // Takes the member out of the line; false when it was not in it.
+    bool Leave(WaitingMember& member);
+    // Takes the first in line out of it; none when nobody waits.
+    std::shared_ptr<WaitingMember> TakeFirst();
     std::size_t Count(Stage stage) const;
 
 private:
-    void Unlist(WaitingMember& member);  // under mutex_
+    bool Unlist(WaitingMember& member);  // under mutex_; false when it was not listed
 
     mutable std::mutex mutex_;
     std::list<std::weak_ptr<WaitingMember>> line_;

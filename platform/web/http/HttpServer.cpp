@@ -21,6 +21,7 @@
 #include "platform/web/http/ClientAddress.h"
 #include "platform/web/http/ConnectionLimits.h"
 #include "platform/web/http/FileLimit.h"
+#include "platform/web/http/Framing.h"
 #include "platform/web/WebLog.h"
 
 namespace vs::http {
@@ -151,6 +152,20 @@ bhttp::message_generator ToMessage(Response response, unsigned version, bool kee
     return message;
 }
 
+// The refusal of a request whose body cannot be told from what follows it (see Framing.h).
+std::optional<FramingFault> FramingFaultOf(const bhttp::request_parser<bhttp::string_body>& parser)
+{
+    const auto& header = parser.get();
+    const auto [first, last] = header.equal_range(bhttp::field::transfer_encoding);
+    if (first == last) return std::nullopt;
+    std::vector<std::string_view> codings;
+    for (auto field = first; field != last; ++field) codings.emplace_back(field->value());
+    auto fault = CheckFraming(codings, header.count(bhttp::field::content_length) != 0, header.version());
+    // Whatever the codings, the body is read as chunked or not at all: never otherwise.
+    if (!fault && !parser.chunked()) fault = FramingFault{400, "O pedido não é HTTP válido."};
+    return fault;
+}
+
 // One connection: reads a request, hands it to a worker, writes the answer, repeats.
 // While it waits for a request, and from the request's first bytes until its header is
 // whole, it is listed among the waiting connections, which the server may close when it
@@ -179,16 +194,19 @@ public:
     }
     ~Connection() override { slots_.waiting.Leave(*this); }
 
-    void CloseForRoom(Stage taken) override
+    // Called on the accepting thread once the connection has been taken out of the line:
+    // it is bound to close, whatever it has begun by the time this reaches its I/O thread.
+    // Its wait or read is interrupted, and as it tries to move on it finds itself out of the
+    // line (Await, LeaveLine) and closes unanswered, at once, so that its descriptor is soon
+    // free. One whose wait or read had ended just before finds the same, as the interruption
+    // comes too late; so it never serves another request, and nothing is left marked on it.
+    void CloseForRoom() override
     {
-        net::post(stream_.get_executor(), [self = shared_from_this(), taken] {
-            if (!self->awaitingRequest_ || self->waitStage_ != taken) return;
-            // As when a deadline passes, the wait or the read ends; the connection closes
-            // unanswered, at once, so that its descriptor is soon free for the newcomer.
-            self->closedForRoom_ = true;
-            self->TimeOut();
-        });
+        slotGivenUp_ = true;
+        net::post(stream_.get_executor(), [self = shared_from_this()] { self->Interrupt(); });
     }
+    // Whether its place went to a newcomer (counted out of the open connections then).
+    bool SlotGivenUp() const { return slotGivenUp_; }
 
     void Run()
     {
@@ -196,64 +214,102 @@ public:
     }
 
 private:
+    using Clock = net::steady_timer::clock_type;
+
     // Room in the read buffer beyond the header limit. The parser moves body bytes out as
     // they come, so only an unparsed piece (the headers, a chunk's size line) stays: a
     // chunk line that never ends fills the buffer and is refused instead of growing it.
     static constexpr std::size_t kReadAhead = 64 * 1024;
 
+    // Waits idle for a request by reading its first bytes: the read is the wait, so a
+    // request costs no separate wait for the socket to become readable.
     void DoRead()
     {
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(options_.headerLimit));
         parser_->body_limit(options_.bodyLimit);
-        // The stream's own expiry would close the socket, leaving no way to answer 408:
-        // the deadlines only cancel the wait or the read.
-        stream_.expires_never();
         readTimedOut_ = false;
-        awaitingRequest_ = true;
-        if (buffer_.size() != 0) return ReadHeader();  // the next request came with the last
+        if (buffer_.size() != 0) return ParseHeader();  // the next request came with the last
         Await(Stage::Idle, options_.readTimeout);
-        stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
-            if (ec) return self->OnRead(ec);
-            self->ReadHeader();
-        });
+        stream_.socket().async_read_some(buffer_.prepare(beast::read_size(buffer_, kReadAhead)),
+                                         [self = shared_from_this()](beast::error_code ec, std::size_t read) {
+                                             self->buffer_.commit(read);
+                                             if (ec) return self->OnHeader(ec);
+                                             self->ParseHeader();
+                                         });
     }
 
-    void ReadHeader()
+    // A header that came whole (the usual case) is read at once; one that did not must be
+    // whole within the header deadline from its first bytes.
+    void ParseHeader()
     {
-        Await(Stage::Header, options_.headerTimeout);
+        beast::error_code ec;
+        buffer_.consume(parser_->put(buffer_.data(), ec));
+        if (ec != bhttp::error::need_more) return OnHeader(ec);
+        if (!Await(Stage::Header, options_.headerTimeout)) return CloseTaken();
         bhttp::async_read_header(stream_, buffer_, *parser_,
-                                 [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+                                 [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnHeader(error); });
     }
 
-    // Lists the connection at `stage` among the waiting ones, and gives that stage `deadline`.
-    void Await(Stage stage, std::chrono::milliseconds deadline)
+    // Lists the connection at `stage` among the waiting ones, and gives that stage
+    // `deadline`; false when the server took it out of the line meanwhile to make room.
+    bool Await(Stage stage, std::chrono::milliseconds deadline)
     {
-        waitStage_ = stage;
-        slots_.waiting.Enter(shared_from_this(), stage);
+        if (listed_ && !slots_.waiting.Restage(*this, stage)) return false;
+        if (!listed_) slots_.waiting.Enter(shared_from_this(), stage);
+        listed_ = true;
         SetDeadline(deadline);
+        return true;
     }
 
+    // Takes the connection out of the line as it moves on; false when the server took it
+    // out meanwhile to make room (then it closes instead: its place is a newcomer's).
+    bool LeaveLine() { return !std::exchange(listed_, false) || slots_.waiting.Leave(*this); }
+
+    void CloseTaken()
+    {
+        listed_ = false;
+        ClearDeadline();
+        DoClose();
+    }
+
+    // One timer serves every stage's deadline. Setting a deadline notes it and re-arms the
+    // timer only when it comes before the time the timer is set for; when the timer fires it
+    // times the stage out, or waits on for the deadline that stands by then. So the usual
+    // request, whose header and body come with its first bytes, touches the timer not at all.
     void SetDeadline(std::chrono::milliseconds after)
     {
-        readTimer_.expires_after(after);
-        readTimer_.async_wait([self = shared_from_this(), turn = ++deadlineTurn_](beast::error_code ec) {
-            // A deadline that passed just as its wait ended: the connection may be in a
-            // worker's hands by now, and is no longer this timer's to touch.
-            if (ec || turn != self->deadlineTurn_) return;
-            self->TimeOut();
+        deadline_ = Clock::now() + after;
+        if (!timerSet_ || deadline_ < timerAt_) ArmTimer();
+    }
+
+    void ClearDeadline() { deadline_ = Clock::time_point::max(); }
+
+    void ArmTimer()
+    {
+        timerSet_ = true;
+        timerAt_ = deadline_;
+        readTimer_.expires_at(deadline_);
+        // The timer keeps no hold on the connection: one that closes goes at once.
+        readTimer_.async_wait([weak = weak_from_this(), turn = ++timerTurn_](beast::error_code ec) {
+            const auto self = weak.lock();
+            if (!ec && self && turn == self->timerTurn_) self->OnTimer();
         });
     }
 
-    void EndDeadline()
+    void OnTimer()
     {
-        ++deadlineTurn_;
-        readTimer_.cancel();
+        timerSet_ = false;
+        if (deadline_ == Clock::time_point::max()) return;  // no stage waits: the next one sets it
+        if (Clock::now() < deadline_) return ArmTimer();
+        ClearDeadline();
+        readTimedOut_ = true;
+        Interrupt();
     }
 
-    void TimeOut()
+    // Ends the wait or the read that is under way (it completes with operation_aborted).
+    void Interrupt()
     {
-        readTimedOut_ = true;
         beast::error_code ignored;
         stream_.socket().cancel(ignored);
     }
@@ -262,19 +318,22 @@ private:
     // sends the body; a body over the limit was refused by the parser already (413).
     void OnHeader(beast::error_code ec)
     {
-        awaitingRequest_ = false;
-        slots_.waiting.Leave(*this);
+        if (!LeaveLine()) return CloseTaken();
         if (ec) return OnRead(ec);
-        SetDeadline(options_.readTimeout);  // for the body
+        if (const auto fault = FramingFaultOf(*parser_)) {
+            ClearDeadline();
+            return DoWrite(ToMessage(ErrorPage(fault->status, std::string(fault->text)), 11, false), false);
+        }
         const auto& header = parser_->get();
         const auto expect = header[bhttp::field::expect];
         if (expect.empty() || header.version() < 11) return ReadBody();
         if (!beast::iequals(expect, "100-continue")) {
-            EndDeadline();
+            ClearDeadline();
             return DoWrite(ToMessage(ErrorPage(417, "O servidor só atende a expectativa 100-continue."), 11, false),
                            false);
         }
         if (parser_->is_done()) return ReadBody();
+        SetDeadline(options_.readTimeout);  // the client's, to take the interim answer
         static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
         net::async_write(stream_, net::buffer(kContinue, sizeof kContinue - 1),
                          [self = shared_from_this()](beast::error_code error, std::size_t) {
@@ -283,16 +342,28 @@ private:
                          });
     }
 
+    // A body that came with its header (the usual case) is read at once; the rest of one
+    // that did not must come within the read deadline.
     void ReadBody()
     {
+        if (!parser_->is_done() && buffer_.size() != 0) {
+            parser_->eager(true);  // the whole body, chunk after chunk
+            beast::error_code ec;
+            buffer_.consume(parser_->put(buffer_.data(), ec));
+            if (ec && ec != bhttp::error::need_more) return OnRead(ec);
+        }
+        if (parser_->is_done()) return OnRead({});
+        SetDeadline(options_.readTimeout);
         bhttp::async_read(stream_, buffer_, *parser_,
                           [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
     }
 
     void OnRead(beast::error_code ec)
     {
-        EndDeadline();
-        if (readTimedOut_ && ec) ec = beast::error::timeout;
+        ClearDeadline();
+        // Only a read that the deadline interrupted timed out: one that ended just before the
+        // deadline passed keeps its own outcome.
+        if (readTimedOut_ && ec == net::error::operation_aborted) ec = beast::error::timeout;
         if (ec == bhttp::error::end_of_stream) return DoClose();
         if (ec) return AnswerReadError(ec);
         auto message = parser_->release();
@@ -404,7 +475,7 @@ private:
             status = 431;
             text = "Os cabeçalhos do pedido são maiores do que o servidor aceita.";
         } else if (ec == beast::error::timeout) {
-            if (closedForRoom_ || (buffer_.size() == 0 && !parser_->got_some())) return DoClose();
+            if (buffer_.size() == 0 && !parser_->got_some()) return DoClose();  // nothing of a request came
             status = 408;
             text = "O pedido não chegou a tempo.";
         } else if (ec.category() == bhttp::make_error_code(bhttp::error::bad_target).category()) {
@@ -425,6 +496,9 @@ private:
                                self->requestLease_.Release();
                                if (ec) return Fail(ec, "write");
                                if (!keepAlive) return self->DoClose();
+                               // The reads go without the stream's own expiry, which would close
+                               // the socket and leave no way to answer 408.
+                               self->stream_.expires_never();
                                self->DoRead();
                            });
     }
@@ -438,11 +512,12 @@ private:
     const std::string peer_;
     beast::tcp_stream stream_;
     net::steady_timer readTimer_;
+    Clock::time_point deadline_ = Clock::time_point::max();  // the stage's; max: none
+    Clock::time_point timerAt_;
+    bool timerSet_ = false;
+    unsigned timerTurn_ = 0;  // tells the timer's last setting from an earlier one
     bool readTimedOut_ = false;
-    bool closedForRoom_ = false;
-    // Counts the deadlines set: tells an earlier deadline from the current one. Changed
-    // only on the I/O thread.
-    unsigned deadlineTurn_ = 0;
+    std::atomic<bool> slotGivenUp_{false};
     beast::flat_buffer buffer_;
     std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
     const ServerOptions& options_;
@@ -453,8 +528,7 @@ private:
     AddressConnections::Lease lease_;
     AddressConnections::Lease requestLease_;
     const bool viaProxy_;
-    bool awaitingRequest_ = false;  // until its request's header is whole
-    Stage waitStage_ = Stage::Idle;  // while awaiting a request
+    bool listed_ = false;  // entered in the line of waiting connections (by this thread's account)
 };
 
 // A connection past the cap: its request's header is read (briefly), answered 503 and
@@ -600,8 +674,9 @@ struct Server::Impl {
         std::shared_ptr<Connection>(new Connection(std::move(socket), options, handler, quick, workers, slots,
                                                    std::move(lease), viaProxy),
                                     [this](Connection* c) {
+                                        const bool gaveUp = c->SlotGivenUp();
                                         delete c;
-                                        --open;
+                                        --(gaveUp ? closingForRoom : open);
                                     })
             ->Run();
     }
@@ -612,10 +687,13 @@ struct Server::Impl {
     // their descriptors for a moment: at most as many as may be refused at once.
     bool MakeRoom()
     {
-        if (open >= maxConnections + maxRefusing) return false;
+        if (closingForRoom >= maxRefusing) return false;
         const auto taken = slots.waiting.TakeFirst();
         if (!taken) return false;
-        taken->member->CloseForRoom(taken->stage);
+        // Its place is the newcomer's from now: it closes whatever it has begun meanwhile.
+        ++closingForRoom;
+        --open;
+        taken->CloseForRoom();
         return true;
     }
 
@@ -636,7 +714,8 @@ struct Server::Impl {
     std::size_t maxRefusing = 0;
     // Declared before the io contexts: connections still queued in it when they are
     // destroyed count themselves out here.
-    std::atomic<std::size_t> open{0};
+    std::atomic<std::size_t> open{0};  // those closed to make room not counted
+    std::atomic<std::size_t> closingForRoom{0};
     std::atomic<std::size_t> refusing{0};
     OncePerSecond acceptFailures;
     OncePerSecond capReached;

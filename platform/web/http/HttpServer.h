@@ -73,7 +73,7 @@ public:
 
     // The connections open now, and of them those waiting for a request (kept alive or
     // not yet used) and those reading a request's header: the ones that may be closed to
-    // make room.
+    // make room. One taken to make room counts no more from then: its place is the newcomer's.
     struct ConnectionCounts {
         std::size_t open = 0;
         std::size_t idle = 0;

@@ -49,6 +49,45 @@ TEST(ClientAddress, OnlyATrustedProxyNamesTheClientAndTheScheme)
     EXPECT_EQ(CanonicalAddress("localhost"), "");
 }
 
+// Proxies write a hop with a port, in brackets or quotes, or IPv4 as IPv6: each names the
+// client its address names. A hop that names no address counts as the proxy itself, so no
+// spelling makes a client of its own (with its own sign-in and connection counts).
+TEST(ClientAddress, AForwardedHopIsReadAsTheAddressItNames)
+{
+    const struct {
+        std::string forwardedFor, client;
+    } cases[] = {
+        {"10.50.0.1", "10.50.0.1"},
+        {"10.50.0.1:1234", "10.50.0.1"},
+        {"\"10.50.0.1\"", "10.50.0.1"},
+        {"\"10.50.0.1:1234\"", "10.50.0.1"},
+        {"::ffff:10.50.0.1", "10.50.0.1"},
+        {"[::ffff:10.50.0.1]", "10.50.0.1"},
+        {"[::ffff:10.50.0.1]:443", "10.50.0.1"},
+        {"\"[::ffff:10.50.0.1]:80\"", "10.50.0.1"},
+        {"[::1]:80", "::1"},
+        {"[2001:DB8::1]", "2001:db8::1"},
+        {"198.51.100.1, 10.0.0.3:8080", "198.51.100.1"},  // a trusted hop with a port is passed over
+        // None of these names an address: the proxy's own stands.
+        {"010.050.000.001", "10.0.0.2"},
+        {"10.50.0.1:", "10.0.0.2"},
+        {"10.50.0.1:65536", "10.0.0.2"},
+        {"10.50.0.1:http", "10.0.0.2"},
+        {"[10.50.0.1]", "10.0.0.2"},
+        {"[::1", "10.0.0.2"},
+        {"[::1]80", "10.0.0.2"},
+        {"\"10.50.0.1", "10.0.0.2"},
+        {"fe80::1%eth0", "10.0.0.2"},
+        {"unknown", "10.0.0.2"},
+        {"10.50.0.1, ", "10.0.0.2"},
+    };
+    for (const auto& c : cases) {
+        Request request = WithHeaders({{"x-forwarded-for", c.forwardedFor}});
+        IdentifyClient(request, "10.0.0.2", {"10.0.0.2", "10.0.0.3"}, false);
+        EXPECT_EQ(request.clientAddress, c.client) << c.forwardedFor;
+    }
+}
+
 TEST(ClientAddress, TheHostIsTheRequestsOrATrustedProxysForwardedOne)
 {
     const struct {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
@@ -526,5 +527,121 @@ TEST(HttpServerTest, WhenSlotsRunShortTheLongestWaitingIdleOrOnAHeaderMakesRoom)
     EXPECT_TRUE(Holds(*server, {.open = 3, .unfinished = 1})) << "the other stays";
     gate.Open();
     EXPECT_EQ(busy.Read().status, 200u);
+    EXPECT_EQ(newcomer.Read().status, 200u);
+}
+
+// Each stage of a request has its deadline, whichever of them ends first: a connection that
+// sends nothing closes unanswered at the read deadline, a header under way is not cut by it
+// and has the (here longer) header deadline, and a body that stalls gets its 408 at the read
+// deadline after its header, long before the header deadline would have passed.
+TEST(HttpServerTest, EachStageOfARequestHasItsOwnDeadline)
+{
+    auto server = StartServer([](http::ServerOptions& o) {
+        o.readTimeout = 300ms;
+        o.headerTimeout = 20s;
+    });
+    TRawConnection idle(server->Port());
+    TRawConnection header(server->Port());
+    TRawConnection body(server->Port());
+    const auto start = std::chrono::steady_clock::now();
+    header.Send("GET / HTTP/1.1\r\n");
+    body.Send("POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10\r\n\r\nmetade");
+    std::thread trickle([&] {
+        for (int i = 0; i < 8; ++i) {
+            std::this_thread::sleep_for(100ms);
+            header.Send("X-Linha-" + std::to_string(i) + ": a\r\n");
+        }
+        header.Send("\r\n");
+    });
+    EXPECT_EQ(idle.Read().status, 0u);
+    EXPECT_EQ(body.Read().status, 408u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the read deadline, not the header's";
+    trickle.join();
+    EXPECT_EQ(header.Read().status, 200u);
+}
+
+// A request whose body a proxy in front could read as of another length is refused and its
+// connection closed: the request hidden after it is never read, so it gets no answer of its own.
+TEST(HttpServerTest, ARequestWhoseLengthIsInDoubtIsRefusedAndNothingAfterItIsRead)
+{
+    std::atomic<int> hiddenServed{0};
+    auto server = StartServer([](http::ServerOptions&) {}, [&hiddenServed](const http::Request& request) {
+        if (request.target == "/escondido") ++hiddenServed;
+        return Ok(request);
+    });
+    const std::string hidden = "GET /escondido HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const std::string chunks = "5\r\nabcde\r\n0\r\n\r\n";
+    const struct {
+        std::string version, headers, body;
+        std::vector<unsigned> statuses;
+    } cases[] = {
+        {"1.1", "Transfer-Encoding: identity\r\n", "", {400}},
+        {"1.1", "Transfer-Encoding: gzip\r\n", "", {400}},
+        {"1.1", "Transfer-Encoding: chunked, identity\r\n", chunks, {400}},
+        {"1.1", "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n", chunks, {400}},
+        {"1.1", "Transfer-Encoding: chunked, chunked\r\n", chunks, {400}},
+        {"1.1", "Transfer-Encoding: \r\n", "", {400}},
+        {"1.1", "Transfer-Encoding: identity\r\nContent-Length: 15\r\n", chunks, {400}},
+        {"1.1", "Transfer-Encoding: chunked\r\nContent-Length: 15\r\n", chunks, {400}},
+        {"1.1", "Content-Length: 15\r\nTransfer-Encoding: chunked\r\n", chunks, {400}},
+        {"1.0", "Transfer-Encoding: chunked\r\n", chunks, {400}},
+        // A coding the server does not decode, before a final chunked.
+        {"1.1", "Transfer-Encoding: gzip, chunked\r\n", chunks, {501}},
+        {"1.1", "Transfer-Encoding: identity\r\nTransfer-Encoding: chunked\r\n", chunks, {501}},
+        // Served, and the next request after them too.
+        {"1.1", "Transfer-Encoding: chunked\r\n", chunks, {200, 200}},
+        {"1.1", "Transfer-Encoding: Chunked\r\n", chunks, {200, 200}},
+        {"1.1", "Content-Length: 5\r\n", "abcde", {200, 200}},
+    };
+    for (const auto& c : cases) {
+        const std::string request = "POST / HTTP/" + c.version + "\r\nHost: 127.0.0.1\r\n" + c.headers + "\r\n" + c.body;
+        EXPECT_EQ(HttpRawAll(server->Port(), request + hidden), c.statuses) << c.version << " " << c.headers;
+    }
+    EXPECT_EQ(hiddenServed, 3) << "only after the requests served";
+}
+
+// A connection taken to make room gives its place to the newcomer at once, even while its
+// I/O thread is too busy to close it, so the connections open never pass the cap; and it
+// closes unanswered, though its client sent a request after it was taken.
+// The connections go to the two I/O threads in turn (the first, third and fifth to the one
+// that accepts); a quick handler holds the second thread meanwhile.
+TEST(HttpServerTest, AConnectionTakenForRoomGivesItsPlaceAtOnceAndServesNoMore)
+{
+    TGate gate;
+    http::ServerOptions options;
+    options.address = "127.0.0.1";
+    options.port = 0;
+    options.ioThreads = 2;
+    options.workerThreads = 2;
+    options.maxConnections = 2;
+    http::Server server(options, Ok, [&gate](const http::Request& request) -> std::optional<http::Response> {
+        if (request.target != "/espera") return std::nullopt;
+        return gate.Handle(request);  // holds its I/O thread
+    });
+    server.Start();
+    const auto opener = std::shared_ptr<void>(nullptr, [&gate](void*) { gate.Open(); });
+    const auto skipTurn = [&server] {  // a connection on the accepting thread, served and closed
+        Served(server.Port()).reset();
+    };
+    skipTurn();
+    ASSERT_TRUE(Holds(server, {}));
+    auto kept = Served(server.Port());  // the second thread's
+    skipTurn();
+    ASSERT_TRUE(Holds(server, {.open = 1, .idle = 1}));
+    TRawConnection holder(server.Port());  // the second thread's too
+    holder.Send("GET /espera HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(gate.WaitFor(1));
+
+    TRawConnection newcomer(server.Port());
+    newcomer.Send("GET / HTTP/1.1\r\n");
+    ASSERT_TRUE(Holds(server, {.open = 2, .unfinished = 1})) << "the kept-alive one gave its place at once";
+    kept->Send(kGet);
+    std::this_thread::sleep_for(100ms);
+    gate.Open();
+    EXPECT_EQ(holder.Read().status, 200u);
+    EXPECT_EQ(kept->Read().status, 0u) << "closed unanswered";
+    EXPECT_TRUE(Holds(server, {.open = 2, .idle = 1, .unfinished = 1}));
+    EXPECT_LE(server.Connections().open, 2u);
+    newcomer.Send("Host: 127.0.0.1\r\n\r\n");
     EXPECT_EQ(newcomer.Read().status, 200u);
 }
