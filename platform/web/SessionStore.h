@@ -113,7 +113,7 @@ struct TSessionLimits {
     std::chrono::milliseconds timeout{std::chrono::minutes(60)};  // a signed-in session's idle time-out
     std::chrono::milliseconds anonymousTimeout{std::chrono::minutes(5)};  // before sign-in
     std::size_t maxSessions = SIZE_MAX;
-    std::size_t sessionsPerUser = 20;  // signed in to by one user at once (at least 1)
+    std::size_t sessionsPerUser = SIZE_MAX;  // signed in to by one user at once (at least 1)
 };
 
 class TSessionStore {
