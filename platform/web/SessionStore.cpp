@@ -173,8 +173,7 @@ void TSessionStore::Touch(TBrowserSession& session)
             return;
         }
         anonymous_.Remove(session);
-        users_.Touched(it->second, user);
-        surplus = TakeSurplusOf(user);
+        if (users_.Touched(it->second, user) > limits_.sessionsPerUser) surplus = TakeSurplusOf(user);
     }
     for (const auto& ended : surplus) {
         // A request that waits for it finds it ended, as one that comes later finds no

@@ -4,16 +4,17 @@
 
 namespace vs {
 
-void TUserSessions::Touched(const std::shared_ptr<TBrowserSession>& session, const std::string& user)
+std::size_t TUserSessions::Touched(const std::shared_ptr<TBrowserSession>& session, const std::string& user)
 {
     if (session->userPlace_ && session->userPlace_->user != user) Remove(*session);
     TEntries& sessions = users_[user];
     if (session->userPlace_) {
         sessions.splice(sessions.end(), sessions, session->userPlace_->entry);
-        return;
+    } else {
+        sessions.push_back(session);
+        session->userPlace_ = TPlace{user, &sessions, std::prev(sessions.end())};
     }
-    sessions.push_back(session);
-    session->userPlace_ = TPlace{user, &sessions, std::prev(sessions.end())};
+    return sessions.size();
 }
 
 void TUserSessions::Remove(TBrowserSession& session)

@@ -25,8 +25,8 @@ public:
     };
 
     // `session`, signed in to by `user`, has just been used: it becomes his latest, and
-    // leaves the list of another user it was on.
-    void Touched(const std::shared_ptr<TBrowserSession>& session, const std::string& user);
+    // leaves the list of another user it was on. The number of sessions he holds.
+    std::size_t Touched(const std::shared_ptr<TBrowserSession>& session, const std::string& user);
     // Unlists it; nothing when it is not listed.
     void Remove(TBrowserSession& session);
     void Clear();
