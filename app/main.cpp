@@ -86,6 +86,7 @@ int main(int argc, char** argv)
         options.ioThreads = vs::Configuracao().ThreadsRede;
         options.headerTimeout = std::chrono::seconds(vs::Configuracao().PrazoCabecalhoSegundos);
         options.maxSessions = static_cast<std::size_t>(vs::Configuracao().MaxSessoes);
+        options.sessionsPerUser = static_cast<std::size_t>(vs::Configuracao().SessoesPorUsuario);
         options.newSessionsPerMinute = static_cast<unsigned>(vs::Configuracao().SessoesPorMinuto);
         options.anonymousTimeout = std::chrono::minutes(vs::Configuracao().ExpiraAnonimaMinutos);
         options.extraForms = vs::PaginasRegistradas();

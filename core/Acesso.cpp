@@ -43,14 +43,43 @@ std::string Celula(std::int32_t codigo, const std::string& texto)
            "</td>";
 }
 
-// Counts a failed sign-in, or with `ocupado` one refused for want of a turn to check the
-// password (which counts for the address alone), and logs an address just locked out.
-void ContaFalha(const std::string& login, const std::string& endereco, bool ocupado)
+// Logs an address that the failure or busy answer just counted has locked out.
+void RelataBloqueio(bool bloqueado, const std::string& endereco)
 {
-    TLimiteAcesso& limite = LimiteAcesso();
-    if (ocupado ? limite.RegistraOcupado(endereco) : limite.RegistraFalha(login, endereco))
+    if (bloqueado)
         GravaLog("Acesso: tentativas de entrada vindas de " + http::ClientKey(endereco) + " suspensas por " +
-                 std::to_string(limite.BloqueioDoEndereco(endereco).count()) + " s depois de falhas seguidas.");
+                 std::to_string(LimiteAcesso().BloqueioDoEndereco(endereco).count()) + " s depois de falhas seguidas.");
+}
+
+TLimiteAcesso::TUsuarios Codigos(const std::vector<TUsuarioDoLogin>& usuarios)
+{
+    TLimiteAcesso::TUsuarios codigos;
+    for (const auto& usuario : usuarios) codigos.push_back(usuario.Usuario.Codigo);
+    return codigos;
+}
+
+// The user that `login` and `senha` name, looked up and checked under the limits on
+// guessing, which count a failure or a busy answer; none when refused.
+std::optional<TUsuarioEncontrado> Confere(TDM& dm, const std::string& login, const std::string& senha,
+                                          const std::string& endereco)
+{
+    std::vector<TUsuarioDoLogin> usuarios = UsuariosDoLogin(dm, login);
+    const TLimiteAcesso::TUsuarios codigos = Codigos(usuarios);
+    // A user locked out under another of his spellings: his password is not looked at, and
+    // the answer costs what a wrong password costs (a check against the fixed hash, a
+    // failure counted), so it tells nothing of the text typed.
+    if (!LimiteAcesso().Permite(codigos)) usuarios.clear();
+    std::optional<TUsuarioEncontrado> usuario;
+    try {
+        usuario = ConfereSenha(usuarios, senha, endereco);
+    } catch (const ESenhaOcupada&) {
+        // Counted for an address whose checks fail: free busy answers would let a guesser
+        // retry at once and keep the line full.
+        RelataBloqueio(LimiteAcesso().RegistraOcupado(endereco), endereco);
+        throw;
+    }
+    if (!usuario) RelataBloqueio(LimiteAcesso().RegistraFalha(login, codigos, endereco), endereco);
+    return usuario;
 }
 
 std::string CpfCnpjFormatado(const std::string& documento)
@@ -154,21 +183,12 @@ void TfrmAcesso::Autentica()
         return;
     }
 
-    std::optional<TUsuarioEncontrado> usuario;
-    try {
-        usuario = ProcuraUsuario(dm, login, edtUSR_SENHA->Text(), endereco);
-    } catch (const ESenhaOcupada&) {
-        // Counted as a failure of the address: free busy answers would let a guesser
-        // retry at once and keep the line full.
-        ContaFalha(login, endereco, true);
-        throw;
-    }
+    const std::optional<TUsuarioEncontrado> usuario = Confere(dm, login, edtUSR_SENHA->Text(), endereco);
     if (!usuario) {
-        ContaFalha(login, endereco, false);
         RecusaCredenciais();
         return;
     }
-    LimiteAcesso().RegistraSucesso(login);
+    LimiteAcesso().RegistraSucesso(login, usuario->Codigo);
 
     sessao.CarregaDadosUsuario(usuario->Codigo);
     // The session now holds a signed-in user: it leaves the id it had before, which

@@ -5,8 +5,9 @@
 // start page, a subscriber user to the start page of his one active account, or to the
 // account chooser when he has several. A pick in the chooser is accepted only while the
 // chooser stands offered to this session's user (since his last sign-in attempt), and
-// only for an account linked to him. Repeated failures lock the typed ID and the
-// client's address out for a while (core/LimiteAcesso).
+// only for an account linked to him. Repeated failures lock the typed ID, the user it
+// names (whichever of his spellings was typed) and the client's address out for a while
+// (core/LimiteAcesso).
 
 #include "platform/web/IWAppForm.h"
 #include "platform/web/IWButton.h"

@@ -76,10 +76,9 @@ TAdministradorInicial_Resultado GaranteAdministradorInicial(TDM& dm, const TAdmi
     return TAdministradorInicial_Resultado::Inserido;
 }
 
-std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& login, const std::string& senha,
-                                                 const std::string& endereco)
+std::vector<TUsuarioDoLogin> UsuariosDoLogin(TDM& dm, const std::string& login)
 {
-    // The password is checked here, not in SQL: a hashed password cannot be compared
+    // The password is checked after, not in SQL: a hashed password cannot be compared
     // there, and the scrambled one is compared the same way.
     TZQuery& query = dm.qryConsulta1;
     query.SetSQL({"SELECT", "COALESCE(USUARIOS.USR_CODIGO,0) AS USR_CODIGO,",
@@ -88,23 +87,27 @@ std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& log
                   "AND USUARIOS.USR_STATUS = 1"});
     query.ParamByName("USR_LOGIN").AsString(Criptografa(LowerCase(login)));
     query.Open();
-    std::vector<std::pair<TUsuarioEncontrado, std::string>> candidatos;  // each with its stored password
+    std::vector<TUsuarioDoLogin> usuarios;
     for (query.First(); !query.Eof(); query.Next())
-        candidatos.emplace_back(
-            TUsuarioEncontrado{static_cast<std::int32_t>(query.FieldByName("USR_CODIGO").AsInteger()),
-                               static_cast<std::int32_t>(query.FieldByName("USR_TIPO").AsInteger())},
-            query.FieldByName("USR_SENHA").AsString());
+        usuarios.push_back({{static_cast<std::int32_t>(query.FieldByName("USR_CODIGO").AsInteger()),
+                             static_cast<std::int32_t>(query.FieldByName("USR_TIPO").AsInteger())},
+                            query.FieldByName("USR_SENHA").AsString()});
     query.Close();
     // The wait for a turn and the checks need no database: the connection goes back to
     // the pool, so that the sign-ins waiting in line do not take its places.
     if (!dm.conConexao.InTransaction()) dm.LiberaConexao();
+    return usuarios;
+}
 
+std::optional<TUsuarioEncontrado> ConfereSenha(const std::vector<TUsuarioDoLogin>& usuarios, const std::string& senha,
+                                               const std::string& endereco)
+{
     TVezDeVerificacao vez(endereco);
-    if (candidatos.empty())
+    if (usuarios.empty())
         vez.ConfereFicticia(senha);
-    for (const auto& [usuario, armazenada] : candidatos) {
+    for (const auto& [usuario, armazenada] : usuarios) {
         if (HashAcimaDoLimite(armazenada))
-            GravaLog("ProcuraUsuario: a senha do usuário " + std::to_string(usuario.Codigo) +
+            GravaLog("ConfereSenha: a senha do usuário " + std::to_string(usuario.Codigo) +
                      " está guardada com custo acima do limite interativo e não é conferida.");
         if (vez.Confere(armazenada, senha))
             return usuario;

@@ -1,7 +1,8 @@
 #pragma once
 // The database steps of the sign-in page, on the session's data module: the initial
-// administrator of an empty user table, the look-up of an active user by ID or e-mail
-// and password, his active subscriber accounts and whether an account is his.
+// administrator of an empty user table, the look-up of the active users an ID or e-mail
+// names and the check of their passwords, a user's active subscriber accounts and whether
+// an account is his.
 
 #include "core/Configuracao.h"
 #include "core/DataModule.h"
@@ -30,15 +31,24 @@ struct TUsuarioEncontrado {
     std::int32_t Tipo = 1;
 };
 
-// The first active user whose e-mail or ID is the lower-cased `login` (scrambled) and
-// whose password matches `senha` in either stored form. Neither text is trimmed. The
-// passwords are checked in one turn of the client at `endereco` (SenhaUsuario.h), and a
-// look-up that finds nobody makes a check as well, so the answer takes as long whether
-// or not the ID exists. The data module's connection, outside a transaction, is given
-// back to the pool before the wait for the turn (the next query borrows one again). Errors pass, ESenhaOcupada
-// among them.
-std::optional<TUsuarioEncontrado> ProcuraUsuario(TDM& dm, const std::string& login, const std::string& senha,
-                                                 const std::string& endereco);
+// An active user that a typed ID or e-mail names, with his stored password.
+struct TUsuarioDoLogin {
+    TUsuarioEncontrado Usuario;
+    std::string SenhaArmazenada;
+};
+
+// The active users whose e-mail or ID is the lower-cased `login` (scrambled); it is not
+// trimmed. The data module's connection, outside a transaction, is then given back to the
+// pool, as the password checks that follow may wait for a turn (the next query borrows one
+// again). Errors pass.
+std::vector<TUsuarioDoLogin> UsuariosDoLogin(TDM& dm, const std::string& login);
+
+// The first of `usuarios` whose password matches `senha` (not trimmed) in either stored
+// form. The passwords are checked in one turn of the client at `endereco`
+// (SenhaUsuario.h), and with no user to check a check is made all the same, so the answer
+// takes as long whether or not the ID names a user. Errors pass, ESenhaOcupada among them.
+std::optional<TUsuarioEncontrado> ConfereSenha(const std::vector<TUsuarioDoLogin>& usuarios, const std::string& senha,
+                                               const std::string& endereco);
 
 // The codes of the user's active subscriber accounts. Errors pass.
 std::vector<std::int32_t> ContasAtivas(TDM& dm, std::int32_t codigoUsuario);

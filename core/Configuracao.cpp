@@ -66,6 +66,8 @@ void CarregaConfiguracao(const std::string& pastaAplicacao)
     c.PrazoCabecalhoSegundos = Positivo(ini.ReadInteger("SERVIDOR", "prazo_cabecalho", c.PrazoCabecalhoSegundos),
                                         c.PrazoCabecalhoSegundos);
     c.MaxSessoes = Positivo(ini.ReadInteger("SERVIDOR", "max_sessoes", c.MaxSessoes), c.MaxSessoes);
+    c.SessoesPorUsuario =
+        Positivo(ini.ReadInteger("SERVIDOR", "sessoes_por_usuario", c.SessoesPorUsuario), c.SessoesPorUsuario);
     if (const int porMinuto = ini.ReadInteger("SERVIDOR", "sessoes_por_minuto", c.SessoesPorMinuto); porMinuto >= 0)
         c.SessoesPorMinuto = porMinuto;  // 0 turns the limit off; a negative count keeps the default
     c.ExpiraAnonimaMinutos =

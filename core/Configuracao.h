@@ -15,6 +15,8 @@
 //              threads_rede  I/O threads of the HTTP server  default 0: half the cores, at least 2
 //              prazo_cabecalho seconds a request's header may take to arrive whole  default 10
 //              max_sessoes        sessions held at once; past it a new one gets 503   default 10000
+//              sessoes_por_usuario sessions one user holds signed in; one more sign-in ends
+//                         his session idle longest   default 20
 //              sessoes_por_minuto new sessions per client address and minute (0: no limit) default 120
 //              expira_anonima     minutes of idleness that end a session nobody signed in to  default 5
 //   [LOG]      arquivo    log file (folder must exist) default <application folder>/Vendrasol.log
@@ -60,6 +62,7 @@ struct TConfiguracao {
     unsigned ThreadsRede = 0;  // 0: automatic
     int PrazoCabecalhoSegundos = 10;
     int MaxSessoes = 10000;
+    int SessoesPorUsuario = 20;
     int SessoesPorMinuto = 120;
     int ExpiraAnonimaMinutos = 5;
     std::string ArquivoLog;

@@ -22,9 +22,9 @@ void TfrmUserSession::DataModuleCreate()
     FiltroUF.clear();
 }
 
-bool TfrmUserSession::SignedIn() const
+std::string TfrmUserSession::SignedInUser() const
 {
-    return Sistema && Sistema->Usuario->Codigo > 0;
+    return Sistema && Sistema->Usuario->Codigo > 0 ? std::to_string(Sistema->Usuario->Codigo) : std::string();
 }
 
 void TfrmUserSession::RequestEnded()

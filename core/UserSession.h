@@ -25,9 +25,9 @@ public:
     // DataModuleDestroy: the data module (closing its connection), then the records.
     ~TfrmUserSession() override;
 
-    // A user is loaded (the sign-in passed his password): the session keeps the full
-    // idle time-out.
-    bool SignedIn() const override;
+    // The code of the user loaded (the sign-in passed his password); empty before: the
+    // session then keeps the full idle time-out and counts among his sessions.
+    std::string SignedInUser() const override;
     // The end of each request: the data module gives back its database connection.
     void RequestEnded() override;
 

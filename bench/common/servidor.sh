@@ -3,7 +3,9 @@
 #
 #   serve_app APP BUILD ROOT HTTP_PORT DB_NAME DB_HOST DB_PORT DB_USER DB_PASSWORD [SERVIDOR_LINES]
 # writes APP/config.ini (the password scrambled by vendrasol-criptografa of BUILD;
-# SERVIDOR_LINES: more "key=value" lines for its [SERVIDOR] section), starts BUILD's
+# SERVIDOR_LINES: more "key=value" lines for its [SERVIDOR] section; the drivers sign one
+# user in to every session they measure, so his sessions are not bounded unless these
+# lines set sessoes_por_usuario), starts BUILD's
 # server in the background with its output in APP/server.out, sets $server to its pid and
 # returns once it serves; exits with the server's output when it dies first. With
 # VS_SERVE_NOFILE set, the server runs under that limit on open files (ulimit -n).
@@ -26,6 +28,7 @@ password=$(printf '%s' "$db_password" | "$build/app/vendrasol-criptografa")
 endereco=127.0.0.1
 porta=$http_port
 $servidor
+sessoes_por_usuario=1000000
 
 [LOG]
 arquivo=$app/log/Vendrasol.log

@@ -1,5 +1,6 @@
 #include "platform/web/SessionStore.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vs {
@@ -72,10 +73,10 @@ void TBrowserSession::End()
     application_.FreeAll();
 }
 
-bool TBrowserSession::SignedIn() const
+std::string TBrowserSession::SignedInUser() const
 {
     const TIWUserSessionBase* data = application_.Data();
-    return data != nullptr && data->SignedIn();
+    return data != nullptr ? data->SignedInUser() : std::string();
 }
 
 bool TBrowserSession::IdleLongerThan(std::chrono::milliseconds timeout, Clock::time_point now) const
@@ -129,25 +130,57 @@ std::shared_ptr<TBrowserSession> TSessionStore::TakeAnonymousForRoom()
     return taken;
 }
 
+std::vector<std::shared_ptr<TBrowserSession>> TSessionStore::TakeSurplusOf(const std::string& user)
+{
+    std::vector<std::shared_ptr<TBrowserSession>> taken;
+    const auto sessions = users_.Of(user);
+    std::size_t held = sessions.size();
+    for (auto it = sessions.begin(); it != sessions.end() && held > std::max<std::size_t>(limits_.sessionsPerUser, 1);
+         ++it) {
+        TBrowserSession& session = **it;
+        if (!session.TryLock()) continue;  // a request is using it: the one that signed in, or another
+        users_.Remove(session);
+        sessions_.erase(session.Id());
+        taken.push_back(*it);
+        --held;
+    }
+    return taken;
+}
+
 void TSessionStore::Remove(const std::string& id)
 {
     std::lock_guard lock(mutex_);
     auto it = sessions_.find(id);
     if (it == sessions_.end()) return;
     anonymous_.Remove(*it->second);
+    users_.Remove(*it->second);
     sessions_.erase(it);
 }
 
 void TSessionStore::Touch(TBrowserSession& session)
 {
     session.Touch();
-    const bool signedIn = session.SignedIn();
-    std::lock_guard lock(mutex_);
-    auto it = sessions_.find(session.Id());
-    if (it == sessions_.end()) return;
-    if (signedIn) return anonymous_.Remove(session);
-    if (session.anonymousPlace_) anonymous_.Touched(session);
-    else anonymous_.Add(it->second);
+    const std::string user = session.SignedInUser();
+    std::vector<std::shared_ptr<TBrowserSession>> surplus;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = sessions_.find(session.Id());
+        if (it == sessions_.end()) return;
+        if (user.empty()) {
+            users_.Remove(session);
+            if (session.anonymousPlace_) anonymous_.Touched(session);
+            else anonymous_.Add(it->second);
+            return;
+        }
+        anonymous_.Remove(session);
+        if (users_.Touched(it->second, user) > limits_.sessionsPerUser) surplus = TakeSurplusOf(user);
+    }
+    for (const auto& ended : surplus) {
+        // A request that waits for it finds it ended, as one that comes later finds no
+        // session: both are answered as for an expired session.
+        TSessionGuard guard(*ended);
+        ended->End();
+    }
 }
 
 void TSessionStore::Rekey(TBrowserSession& session, std::string id, std::string secret)
@@ -226,6 +259,7 @@ void TSessionStore::EndAll()
         std::lock_guard lock(mutex_);
         sessions.swap(sessions_);
         anonymous_.Clear();
+        users_.Clear();
     }
     for (auto& [id, session] : sessions) {
         if (!session->Lock(std::chrono::milliseconds(60000), std::chrono::milliseconds(100))) continue;

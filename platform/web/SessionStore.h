@@ -13,7 +13,9 @@
 // nobody signed in to: the idlest of the client address holding the most of them
 // (AnonymousSessions.h), so that a flood of shells never keeps a new visitor from the
 // sign-in page, nor ends the session of one who is typing into it; signed-in sessions are
-// never ended for room.
+// never ended for room. One user holds at most `sessionsPerUser` sessions: when a request
+// signs him in to one more, his session idle longest ends (UserSessions.h), so that one
+// account signing in again and again never fills the store.
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +32,7 @@
 
 #include "platform/web/AnonymousSessions.h"
 #include "platform/web/IWApplication.h"
+#include "platform/web/UserSessions.h"
 
 namespace vs {
 
@@ -64,8 +67,9 @@ public:
     // Whether its first request has started it (OnNewSession ran); under the lock.
     bool Started() const { return started_; }
     void MarkStarted() { started_ = true; }
-    // Whether its user signed in (its user session says so); under the lock.
-    bool SignedIn() const;
+    // The user signed in to it (its user session says so), empty when none; under the lock.
+    std::string SignedInUser() const;
+    bool SignedIn() const { return !SignedInUser().empty(); }
     // Frees the forms and the user session, with the session bound to the calling thread.
     void End();
     void Touch() { lastAccess_ = Clock::now().time_since_epoch().count(); }
@@ -74,12 +78,15 @@ public:
 private:
     friend class TSessionStore;
     friend class TAnonymousSessions;
+    friend class TUserSessions;
     void Rekey(std::string id, std::string secret);
 
     TIWApplication application_;
     const std::string clientAddress_;
     // Its place among the sessions nobody signed in to; guarded by the store's mutex.
     std::optional<TAnonymousSessions::TPlace> anonymousPlace_;
+    // Its place among its user's sessions; guarded by the store's mutex.
+    std::optional<TUserSessions::TPlace> userPlace_;
     std::string secret_;  // guarded by mutex_
     mutable std::mutex mutex_;
     std::condition_variable freed_;
@@ -106,6 +113,7 @@ struct TSessionLimits {
     std::chrono::milliseconds timeout{std::chrono::minutes(60)};  // a signed-in session's idle time-out
     std::chrono::milliseconds anonymousTimeout{std::chrono::minutes(5)};  // before sign-in
     std::size_t maxSessions = SIZE_MAX;
+    std::size_t sessionsPerUser = SIZE_MAX;  // signed in to by one user at once (at least 1)
 };
 
 class TSessionStore {
@@ -122,7 +130,8 @@ public:
     void Remove(const std::string& id);
     // Stamps the end of a request of the session (locked by the caller): it becomes the
     // latest idle, and leaves or joins the sessions that may be ended for room as its user
-    // has signed in or not.
+    // has signed in or not. A signed-in user then holding more than `sessionsPerUser`
+    // sessions loses his longest idle that no request holds.
     void Touch(TBrowserSession& session);
     // Moves a session (locked by the caller) to a new id and secret; its old id names
     // nothing from then on.
@@ -144,10 +153,14 @@ private:
     // Under mutex_: takes out of the store the session nobody signed in to that is given
     // up first for room and that no request holds, locked; null when there is none.
     std::shared_ptr<TBrowserSession> TakeAnonymousForRoom();
+    // Under mutex_: takes out of the store, locked, the sessions of `user` beyond his
+    // bound, longest idle first, skipping those a request holds.
+    std::vector<std::shared_ptr<TBrowserSession>> TakeSurplusOf(const std::string& user);
 
     TSessionLimits limits_;
     mutable std::mutex mutex_;
     TAnonymousSessions anonymous_;
+    TUserSessions users_;
     std::unordered_map<std::string, std::shared_ptr<TBrowserSession>> sessions_;
     std::thread reaper_;
     std::mutex reaperMutex_;

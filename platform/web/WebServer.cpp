@@ -70,6 +70,7 @@ void TWebServer::Start()
         d.options.sessionTimeout.value_or(std::chrono::minutes(d.controller->SessionOptions.SessionTimeout)));
     limits.anonymousTimeout = d.options.anonymousTimeout;
     limits.maxSessions = d.options.maxSessions;
+    limits.sessionsPerUser = d.options.sessionsPerUser;
     d.store = std::make_unique<TSessionStore>(limits);
     d.dispatcher = std::make_unique<TWebDispatcher>(*d.controller, d.mainForm, *d.store, settings);
     CheckForm(d.mainForm, d.dispatcher->FormTexts());

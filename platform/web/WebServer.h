@@ -34,6 +34,7 @@ struct TWebServerOptions {
     std::optional<std::chrono::milliseconds> sessionTimeout;  // replaces the controller's minutes
     std::chrono::milliseconds anonymousTimeout{std::chrono::minutes(5)};  // idle time-out before sign-in
     std::size_t maxSessions = 10000;     // past it a new session gets 503
+    std::size_t sessionsPerUser = 20;    // one more sign-in of a user ends his session idle longest
     unsigned newSessionsPerMinute = 120;  // per client address (a burst of as many); 0: no limit
     std::chrono::milliseconds lockPollInterval{100};
     std::vector<TFormFactory> extraForms;  // every other page class, checked at start

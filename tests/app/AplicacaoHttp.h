@@ -1,10 +1,12 @@
 #pragma once
 // The application served over HTTP as main() serves it (its server controller, sign-in
-// page and pages, the worker threads and the database pool sized to them), on a free
-// port of 127.0.0.1 with the settings CarregaConfiguracao read last; and a browser that
-// drives it from a client address of its choice.
+// page and pages, the worker threads and the database pool sized to them, the session
+// limits of config.ini), on a free port of 127.0.0.1 with the settings
+// CarregaConfiguracao read last; and a browser that drives it from a client address of
+// its choice.
 
 #include "core/Acesso.h"
+#include "core/Configuracao.h"
 #include "core/DataModule.h"
 #include "core/Navegacao.h"
 #include "core/ServerController.h"
@@ -35,6 +37,8 @@ public:
         opcoes_.address = "127.0.0.1";
         opcoes_.port = 0;
         opcoes_.extraForms = PaginasRegistradas();
+        opcoes_.maxSessions = static_cast<std::size_t>(Configuracao().MaxSessoes);
+        opcoes_.sessionsPerUser = static_cast<std::size_t>(Configuracao().SessoesPorUsuario);
         DimensionaPoolDeConexoes(opcoes_.workerThreads);
         servidor_ = std::make_unique<TWebServer>(RegisteredServerController()(), RegisteredMainForm(), opcoes_);
         servidor_->Start();

@@ -1,7 +1,7 @@
 // The sign-in under a flood of guesses, over HTTP as main() serves it, with the users'
 // passwords stored as argon2id hashes: clients guess without pause, each guess from a new
-// address of 127.0.0.0/8, while a user from another address signs in; and six users behind
-// one address sign in at the same moment.
+// address of 127.0.0.0/8, while a user from another address signs in; six users behind
+// one address sign in at the same moment; and one user signs in again and again.
 
 #include "core/Configuracao.h"
 #include "core/Criptografia.h"
@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <latch>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -27,7 +28,9 @@ constexpr int kUsuarios = 6;
 
 class InundacaoDeEntradas : public ::testing::Test {
 protected:
-    // Users u1 to u6 (password "certa") and ana (password "ana123"), administrators.
+    // Users u1 to u6 (password "certa") and ana (password "ana123"), administrators; and
+    // joao (joao@x.com, password "joao123" kept scrambled, which signs in without a hash
+    // check).
     static void SetUpTestSuite()
     {
         banco_ = new test::TestDatabase();
@@ -41,6 +44,8 @@ protected:
                         Criptografa(id) + "', '" + Criptografa(id + "@x.com") + "', '" +
                         (ana ? GeraHashSenha("ana123") : certa) + "', '" + id + "', 1)";
         }
+        usuarios += ", (8, 1, '" + Criptografa("joao") + "', '" + Criptografa("joao@x.com") + "', '" +
+                    Criptografa("joao123") + "', 'joao', 1)";
         banco_->Exec(usuarios + ";INSERT INTO SISTEMA_MENUS (MNU_CODIGO, MNU_PAI, MNU_INDICE, MNU_NOME, MNU_FORMULARIO,"
                                 " MNU_PERFIL, MNU_GESTOR) VALUES (1, NULL, '1', 'Início', 'Inicio_Administrador', 1, 0)");
     }
@@ -50,15 +55,17 @@ protected:
         banco_ = nullptr;
     }
 
-    // Reads config.ini with the test database, the log in the test's folder and `acesso`
-    // as its [ACESSO] section; the checks wait long enough for a slow machine.
-    void Configura(const std::string& acesso, const TRegrasVerificacao& regras)
+    // Reads config.ini with the test database, the log in the test's folder, `acesso`
+    // as its [ACESSO] section and `servidor` as its [SERVIDOR] one; the checks wait long
+    // enough for a slow machine.
+    void Configura(const std::string& acesso, const TRegrasVerificacao& regras, const std::string& servidor = "")
     {
         const auto& s = banco_->Server();
         pasta_.WriteFile("config.ini", "[LOCAL]\ndatabase=" + banco_->Name() + "\nhost=" + s.Host +
                                            "\nport=" + std::to_string(s.Port) + "\nuser=" + s.User +
                                            "\npassword=" + Criptografa(s.Password) + "\n[LOG]\narquivo=" +
-                                           pasta_.Path() + "/Vendrasol.log\n[ACESSO]\n" + acesso);
+                                           pasta_.Path() + "/Vendrasol.log\n[ACESSO]\n" + acesso +
+                                           "\n[SERVIDOR]\n" + servidor);
         CarregaConfiguracao(pasta_.Path());
         LimitaVerificacoes(regras);
     }
@@ -130,6 +137,29 @@ TEST_F(InundacaoDeEntradas, SixUsersBehindOneAddressSignInAtTheSameMoment)
         });
     for (auto& usuario : usuarios) usuario.join();
     EXPECT_EQ(entraram, 6);
+}
+
+// One user signing in again and again without signing out (a script run over and over)
+// holds at most `sessoes_por_usuario` sessions, whether he types his ID or his e-mail:
+// each sign-in past it ends his session idle longest, which is then answered as an expired
+// one, and the store never fills with his sessions: new visitors still get the sign-in page.
+TEST_F(InundacaoDeEntradas, OneUserSigningInAgainAndAgainLeavesRoomForNewVisitors)
+{
+    Configura("", {.Simultaneas = 2, .Espera = 30s}, "max_sessoes=4\nsessoes_por_usuario=2\n");
+    test::TAplicacaoHttp aplicacao;
+    std::vector<std::unique_ptr<test::TNavegadorHttp>> sessoes;
+    for (int i = 0; i < 6; ++i) {
+        sessoes.push_back(std::make_unique<test::TNavegadorHttp>(aplicacao.Porta()));
+        sessoes.back()->Entra(i % 2 == 0 ? "joao" : "JOAO@x.com", "joao123");
+    }
+    for (int i = 0; i < 3; ++i) {
+        test::TNavegadorHttp visitante(aplicacao.Porta(), "127.0.4." + std::to_string(i + 1));
+        EXPECT_NE(visitante.AbreAcesso().body.find("id=\"EDTUSR_EMAIL\""), std::string::npos) << i;
+    }
+    for (int i = 0; i < 6; ++i) {
+        const auto resposta = sessoes[i]->Envia("IWBTNACAO", {{"IWACAO", ""}});
+        EXPECT_EQ(resposta.status, i < 4 ? 404u : 200u) << i << ": " << resposta.body;
+    }
 }
 
 }  // namespace

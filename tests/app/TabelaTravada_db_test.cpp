@@ -1,7 +1,8 @@
 // The application served over HTTP as main() serves it (its server controller, sign-in
 // page and pages, the worker threads and the database pool sized to them) while another
-// connection holds the NCM tables locked and 20 users wait on the NCM list: a new
-// visitor's sign-in page and a page that reads neither table still answer at once.
+// connection holds the NCM tables locked and 20 users wait on the NCM list (one user
+// signed in to 21 sessions): a new visitor's sign-in page and a page that reads neither
+// table still answer at once.
 
 #include "core/Configuracao.h"
 #include "core/Criptografia.h"
@@ -57,7 +58,8 @@ TEST(TabelaTravada, QuemEsperaUmaTabelaTravadaNaoPrendeOsDemais)
     pasta.WriteFile("config.ini", "[LOCAL]\ndatabase=" + banco.Name() + "\nhost=" + s.Host + "\nport=" +
                                       std::to_string(s.Port) + "\nuser=" + s.User + "\npassword=" +
                                       Criptografa(s.Password) + "\n[LOG]\narquivo=" + pasta.Path() +
-                                      "/Vendrasol.log\n");
+                                      "/Vendrasol.log\n[SERVIDOR]\nsessoes_por_usuario=" +
+                                      std::to_string(kAguardandoNCM + 1) + "\n");
     CarregaConfiguracao(pasta.Path());
     test::TAplicacaoHttp aplicacao;
     const unsigned short porta = aplicacao.Porta();

@@ -30,6 +30,12 @@ protected:
     }
 
     TDM& Dm() { return *sessao_->DM; }
+
+    std::optional<TUsuarioEncontrado> Procura(const std::string& login, const std::string& senha,
+                                              const std::string& endereco = kCliente)
+    {
+        return ConfereSenha(UsuariosDoLogin(Dm(), login), senha, endereco);
+    }
 };
 
 TEST_F(AcessoConsultasTest, EmptyTableGetsTheInitialAdministratorOnce)
@@ -49,12 +55,12 @@ TEST_F(AcessoConsultasTest, EmptyTableGetsTheInitialAdministratorOnce)
 
     // He signs in by ID or e-mail, with the password in any case.
     for (const char* login : {"chefe", "CHEFE", "chefe@empresa.com.br"}) {
-        const auto achado = ProcuraUsuario(Dm(), login, "SENHA-forte", kCliente);
+        const auto achado = Procura(login, "SENHA-forte");
         ASSERT_TRUE(achado.has_value()) << login;
         EXPECT_EQ(achado->Codigo, 1);
         EXPECT_EQ(achado->Tipo, 1);
     }
-    EXPECT_FALSE(ProcuraUsuario(Dm(), "chefe", "senha-fraca", kCliente));
+    EXPECT_FALSE(Procura("chefe", "senha-fraca"));
 }
 
 TEST_F(AcessoConsultasTest, MissingSettingInsertsNothing)
@@ -113,7 +119,7 @@ TEST_F(AcessoConsultasTest, LookUpFindsOnlyActiveUsersWithTheirExactCredentials)
              Caso{std::string(5000, 'a'), std::string(5000, 'b'), 0}, Caso{"ána", "ana123", 0},
          }) {
         SCOPED_TRACE(caso.login.substr(0, 20) + " / " + caso.senha.substr(0, 20));
-        const auto achado = ProcuraUsuario(Dm(), caso.login, caso.senha, kCliente);
+        const auto achado = Procura(caso.login, caso.senha);
         EXPECT_EQ(achado ? achado->Codigo : 0, caso.codigo);
         if (achado) {
             EXPECT_EQ(achado->Tipo, caso.codigo == 1 || caso.codigo == 4 ? 1 : 2);
@@ -130,11 +136,12 @@ TEST_F(AcessoConsultasTest, TheLookUpTakesATurnWhetherOrNotTheIdExistsHoldingNoC
     {
         TVezDeVerificacao outra("198.51.100.7");  // another sign-in is being checked
         for (const char* login : {"ana", "ninguem"}) {
-            EXPECT_THROW(ProcuraUsuario(Dm(), login, "ana123", "198.51.100.8"), ESenhaOcupada) << login;
+            const auto usuarios = UsuariosDoLogin(Dm(), login);
             EXPECT_FALSE(Dm().conConexao.Connected()) << login;
+            EXPECT_THROW(ConfereSenha(usuarios, "ana123", "198.51.100.8"), ESenhaOcupada) << login;
         }
     }
-    const auto achado = ProcuraUsuario(Dm(), "ana", "ana123", "198.51.100.8");
+    const auto achado = Procura("ana", "ana123", "198.51.100.8");
     EXPECT_EQ(achado ? achado->Codigo : 0, 1);
 }
 

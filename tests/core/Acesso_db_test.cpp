@@ -234,30 +234,53 @@ TEST_F(AcessoTest, AnAddressLockedOutIsLoggedOnceAndOthersGoOn)
     EXPECT_EQ(Usuario().Codigo, 1);
 }
 
-// A sign-in told that the server is busy with other password checks counts as a failure
-// of its address: past its failures the address is locked out (and logged) and answered
-// as wrong credentials without a check, while the ID still signs in from elsewhere.
-TEST_F(AcessoTest, ABusyAnswerCountsTowardItsAddresssLockOut)
+// Failures with one spelling of a user lock his other spellings out as well, even with the
+// right password, answered as a wrong password is and at its cost (one hash check, as for
+// an ID that names nobody), so the answer tells nothing of the text typed.
+TEST_F(AcessoTest, FailuresWithOneSpellingOfAUserLockOutEveryOther)
 {
-    Configura("[ACESSO]\nfalhas_por_id=2\nfalhas_por_endereco=3\nbloqueio_segundos=45\n");
-    InsereUsuario(1, "ana", GeraHashSenha("ana123"), 1);
+    Configura("[ACESSO]\nfalhas_por_id=3\nfalhas_por_endereco=100\n");
+    InsereUsuario(1, "operador", Criptografa("certa"), 1);
+    for (const char* login : {"operador", "OPERADOR", "operador"}) Acessa(login, "errada");
+    for (const char* login : {"operador@x.com", "Operador@X.com"}) {
+        const auto antes = HashesConferidos();
+        EXPECT_EQ(Acessa(login, "certa").initScripts, std::vector<std::string>{kInvalido}) << login;
+        EXPECT_EQ(HashesConferidos() - antes, 1u) << login;
+    }
+    EXPECT_EQ(Usuario().Codigo, 0);
+}
+
+// With the line of checks full, every sign-in is told busy at once. Busy answers count
+// only for an address whose checks fail: an office whose users type their passwords right
+// is told busy round after round and still signs in once the line frees; an address that
+// guessed is locked out by them (and logged), answered as wrong credentials without a
+// check, while the ID still signs in from elsewhere.
+TEST_F(AcessoTest, BusyAnswersLockOutOnlyAnAddressWhoseChecksFail)
+{
+    Configura("[ACESSO]\nfalhas_por_id=100\nfalhas_por_endereco=3\nbloqueio_segundos=45\n");
+    InsereUsuario(1, "ana", Criptografa("ana123"), 1);
     LimitaVerificacoes({.Simultaneas = 1, .EsperasPorEndereco = 0});
     const std::string ocupado = NotificaErro(
         "Login", std::string("Não foi possível autenticar o usuário! ") + ESenhaOcupada().what(), "fas fa-exclamation-circle",
         "4000");
-    aplicacao_.SetIP("203.0.113.9");
-    {
+    const auto enquantoCheia = [&](const std::string& endereco, int vezes) {
+        aplicacao_.SetIP(endereco);
         TVezDeVerificacao outra("198.51.100.7");  // holds the one turn
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(Acessa("ana", "ana123").initScripts, std::vector<std::string>{ocupado}) << i;
-    }
+        for (int i = 0; i < vezes; ++i)
+            EXPECT_EQ(Acessa("ana", "ana123").initScripts, std::vector<std::string>{ocupado}) << endereco << " " << i;
+    };
+    aplicacao_.SetIP("203.0.113.9");
+    Acessa("ana", "x");
+    Acessa("ana", "y");
+    enquantoCheia("203.0.113.9", 1);
     const auto antes = HashesConferidos();
     EXPECT_EQ(Acessa("ana", "ana123").initScripts, std::vector<std::string>{kInvalido});
     EXPECT_EQ(HashesConferidos(), antes) << "locked out, unchecked";
     EXPECT_NE(Log().find("203.0.113.9 suspensas por 45 s"), std::string::npos) << Log();
 
-    aplicacao_.SetIP("203.0.113.10");
+    enquantoCheia("203.0.113.10", 20);
     Acessa("ana", "ana123");
-    EXPECT_EQ(Usuario().Codigo, 1) << "the busy answers did not count for the ID";
+    EXPECT_EQ(Usuario().Codigo, 1);
 }
 
 // Whatever the typed ID and however its password is kept, a refused sign-in makes one

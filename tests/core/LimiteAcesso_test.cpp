@@ -42,7 +42,7 @@ TEST_F(LimiteAcessoTest, ASuccessOrAQuietWhileForgetsTheIdsFailures)
 {
     limite.RegistraFalha("ana", "10.0.0.1", t0);
     limite.RegistraFalha("ana", "10.0.0.1", t0);
-    limite.RegistraSucesso("Ana");
+    limite.RegistraSucesso("Ana", 1);
     limite.RegistraFalha("ana", "10.0.0.1", t0);
     limite.RegistraFalha("ana", "10.0.0.1", t0);
     EXPECT_TRUE(limite.Permite("ana", "10.0.0.1", t0)) << "two failures since the success";
@@ -84,16 +84,51 @@ TEST_F(LimiteAcessoTest, AnIPv6ClientIsCountedByItsSlash64)
     EXPECT_FALSE(limite.Permite("outro", "::ffff:10.0.0.1", t0 + 1s));
 }
 
-// A sign-in refused as busy counts as a failure of its address, not of its ID.
-TEST_F(LimiteAcessoTest, ABusyAnswerCountsForTheAddressAlone)
+// A busy answer counts for its address only while fewer of them have counted than the
+// address's failed checks: an office whose checks pass is never locked out by them, round
+// after round of a flood, nor locked out by the typo that follows; an address that guesses
+// is, sooner than by its failures alone.
+TEST_F(LimiteAcessoTest, BusyAnswersCountOnlyInProportionToTheAddresssFailedChecks)
 {
+    auto agora = t0;
+    for (int rodada = 0; rodada < 100; ++rodada, agora += 5s) {  // six sign-ins at once, two told busy
+        EXPECT_FALSE(limite.RegistraOcupado("10.0.0.1", agora));
+        EXPECT_FALSE(limite.RegistraOcupado("10.0.0.1", agora));
+    }
+    EXPECT_TRUE(limite.Permite("ana", "10.0.0.1", agora));
+    limite.RegistraFalha("ana", "10.0.0.1", agora);  // a typo: one failure, then one busy answer count
+    for (int i = 0; i < 10; ++i) limite.RegistraOcupado("10.0.0.1", agora);
+    EXPECT_TRUE(limite.Permite("bia", "10.0.0.1", agora)) << "2 of 5";
+
     std::vector<bool> relatos;
-    for (int i = 0; i < 5; ++i) relatos.push_back(limite.RegistraOcupado("10.0.0.1", t0));
-    EXPECT_EQ(relatos, (std::vector<bool>{false, false, false, false, true}));
-    EXPECT_FALSE(limite.Permite("ana", "10.0.0.1", t0 + 1s));
-    limite.RegistraFalha("ana", "10.0.0.2", t0);
-    limite.RegistraFalha("ana", "10.0.0.3", t0);
-    EXPECT_TRUE(limite.Permite("ana", "10.0.0.4", t0 + 1s)) << "two failures of the ID, none for being busy";
+    for (const bool ocupado : {true, false, true, true, false, false, true})
+        relatos.push_back(ocupado ? limite.RegistraOcupado("10.0.0.2", t0) : limite.RegistraFalha("x", "10.0.0.2", t0));
+    EXPECT_EQ(relatos, (std::vector<bool>{false, false, false, false, false, false, true}))
+        << "the first busy answer and the fourth find too few failures; the last locks out";
+    EXPECT_FALSE(limite.Permite("ana", "10.0.0.2", t0 + 1s));
+}
+
+// The spellings of one user (his ID in any case, his e-mail) count together and lock him
+// out whichever is typed next, while each typed text keeps its own count; failures while
+// he is locked out do not lengthen it, and a success forgets his count.
+TEST_F(LimiteAcessoTest, FailuresWithAnyOfAUsersSpellingsLockHimOut)
+{
+    const TLimiteAcesso::TUsuarios ana{7};
+    limite.RegistraFalha("ana", ana, "10.0.0.1", t0);
+    limite.RegistraFalha("ANA@x.com", ana, "10.0.0.2", t0);
+    EXPECT_TRUE(limite.Permite(ana, t0));
+    limite.RegistraFalha("ana@x.com", ana, "10.0.0.3", t0);
+    EXPECT_FALSE(limite.Permite(ana, t0 + 1s));
+    EXPECT_TRUE(limite.Permite({8}, t0 + 1s)) << "another user";
+    EXPECT_TRUE(limite.Permite("ana@x.com", "10.0.0.9", t0 + 1s)) << "the text: 2 of 3";
+
+    limite.RegistraFalha("ana", ana, "10.0.0.4", t0 + 1s);
+    EXPECT_TRUE(limite.Permite(ana, t0 + 30s)) << "not lengthened while locked out";
+
+    limite.RegistraSucesso("ana@x.com", 7);
+    limite.RegistraFalha("ana", ana, "10.0.0.5", t0 + 30s);
+    limite.RegistraFalha("ana", ana, "10.0.0.6", t0 + 30s);
+    EXPECT_TRUE(limite.Permite(ana, t0 + 30s)) << "2 since the success";
 }
 
 TEST_F(LimiteAcessoTest, TheTablesStayBoundedKeepingLockOuts)

@@ -222,6 +222,48 @@ TEST_F(WebServerTest, AFullStoreKeepsTheVisitorsSessionWhileOtherAddressesFloodI
     EXPECT_EQ(EventJson(visitor, "BTNAPLICAR", "click")["focus"], "EDTVALOR");
 }
 
+// One user signing in again and again gives up, for each sign-in past his bound, his
+// session idle longest: never one that a request holds, never another user's. The ended
+// session is answered as an expired one, and his sessions never fill the store, so new
+// visitors still get their page.
+TEST_F(WebServerTest, OneMoreSignInOfAUserEndsHisSessionIdleLongest)
+{
+    StartServer([](TWebServerOptions& o) {
+        o.maxSessions = 4;
+        o.sessionsPerUser = 2;
+    });
+    const auto signIn = [&](const std::string& user, const TPage& page) {
+        EXPECT_EQ(HttpGet(port, page.url + "callback/Entra?usuario=" + user).body, "ok");
+    };
+    const auto answers = [&](const TPage& page) { return Event(page, "BTNAPLICAR", "click").status == 200u; };
+    const TPage bia = NewPage();
+    signIn("bia", bia);
+    std::vector<TPage> ana;
+    for (int i = 0; i < 5; ++i) signIn("ana", ana.emplace_back(NewPage()));
+    ASSERT_EQ(server->SessionCount(), 3u);
+    const auto ended = Event(ana[0], "BTNAPLICAR", "click");
+    EXPECT_EQ(ended.status, 404u);
+    EXPECT_EQ(json::parse(ended.body), json::parse(R"({"error": "A sessão não existe ou expirou.", "redirect": "/"})"));
+    EXPECT_EQ(std::vector<bool>({answers(ana[1]), answers(ana[2]), answers(ana[3]), answers(ana[4]), answers(bia)}),
+              std::vector<bool>({false, false, true, true, true}));
+    for (int i = 0; i < 3; ++i) NewPage();  // each visitor in turn takes the one place left
+
+    // ana[3] is idle longest, but a request holds it: ana[4] goes in its place.
+    TWebProbe::holdSlowEvents = true;
+    auto slow = std::async(std::launch::async, [&] { return Event(ana[3], "BTNLENTO", "click").status; });
+    while (TWebProbe::eventsRunning == 0) std::this_thread::yield();
+    const TPage latest = NewPage();
+    signIn("ana", latest);
+    EXPECT_FALSE(answers(ana[4]));
+    TWebProbe::holdSlowEvents = false;
+    EXPECT_EQ(slow.get(), 200u);
+
+    // A session signed in to by another user leaves the first one's count.
+    signIn("bia", ana[3]);
+    signIn("ana", NewPage());
+    EXPECT_EQ(std::vector<bool>({answers(ana[3]), answers(latest), answers(bia)}), std::vector<bool>({true, true, true}));
+}
+
 TEST_F(WebServerTest, OneAddressStartsOnlySoManySessionsAMinute)
 {
     StartServer([](TWebServerOptions& o) { o.newSessionsPerMinute = 3; });

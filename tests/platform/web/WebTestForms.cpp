@@ -92,8 +92,9 @@ void TfrmTeste::frmTesteCreate()
         lblMSG->SetCaption("a\xff");  // not UTF-8
         return std::string("ok");
     });
-    RegisterCallBack("Entra", [](const TNameValueList&) {
-        TestSession().Entrou = true;
+    RegisterCallBack("Entra", [](const TNameValueList& fields) {
+        const std::string usuario = fields.Values("usuario");
+        TestSession().Usuario = usuario.empty() ? "ana" : usuario;
         return std::string("ok");
     });
     RegisterCallBack("Muda", [this](const TNameValueList&) {

@@ -33,11 +33,11 @@ class TTestUserSession : public TIWUserSessionBase {
 public:
     TTestUserSession();
     ~TTestUserSession() override;
-    bool SignedIn() const override { return Entrou; }
+    std::string SignedInUser() const override { return Usuario; }
     void RequestEnded() override { ++RequestsEnded; }
     std::string Chave;
     int Refreshes = 0;
-    bool Entrou = false;  // set by the callback "Entra"
+    std::string Usuario;  // set by the callback "Entra" (its field "usuario", else "ana")
     int RequestsEnded = 0;
 };
 
